@@ -1,0 +1,37 @@
+#include "engine/core/random.h"
+
+#include <random>
+
+namespace engine {
+namespace {
+
+std::mt19937_64& Source() {
+    static std::mt19937_64 source(0x6d65726765ULL);
+    return source;
+}
+
+}  // namespace
+
+void Random::Seed(std::uint64_t seed) { Source().seed(seed); }
+
+int Random::Range(int a, int b) {
+    if (b <= a) return a;
+    // Unbiased: reject the tail that does not fill a whole span.
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    std::uint64_t draw = 0;
+    do {
+        draw = Source()();
+    } while (draw >= limit);
+    return static_cast<int>(a + static_cast<std::int64_t>(draw % span));
+}
+
+float Random::Value() {
+    // 24 bits fill a float's mantissa; dividing by 2^24 - 1 makes both ends reachable.
+    constexpr std::uint64_t kMax = (1ULL << 24) - 1;
+    return static_cast<float>(Source()() >> 40) / static_cast<float>(kMax);
+}
+
+float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+
+}  // namespace engine

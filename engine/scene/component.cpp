@@ -1,0 +1,40 @@
+#include "engine/scene/component.h"
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+World& Component::GetWorld() const { return _gameObject->GetWorld(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_awoken && _gameObject->ActiveInHierarchy() && !_destroyPending) {
+        GetWorld().NotifyEnabled(*this, enabled);
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _awoken && _gameObject->ActiveInHierarchy();
+}
+
+bool Component::IsDestroyPending() const {
+    return _destroyPending || _gameObject->IsDestroyPending();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return GetWorld().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    if (!handle) return;
+    GetWorld().Routines().Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllRoutines() { GetWorld().Routines().StopAll(*this); }
+
+}  // namespace engine

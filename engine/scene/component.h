@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/routine/routine.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+
+// Base of every component. The world calls, on the main thread:
+//   Awake      once, when the component is attached to an active object, when
+//              its object (made from a template) becomes active, or at the end of
+//              the template's construction;
+//   OnEnable   after Awake and whenever it becomes active and enabled again;
+//   Start      once, before its first Update;
+//   Update     every frame while active and enabled; LateUpdate after routines
+//              and tweens;
+//   OnDisable  when it stops being active and enabled;
+//   OnDestroy  at the end of the frame in which it was destroyed.
+class Component : public Object {
+public:
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyPending() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Physics: a collider of this object entered a trigger, or a collider
+    // entered this object's trigger.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Transforms and other passive components stay out of the frame steps.
+    virtual bool TakesFrameSteps() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _destroyPending = false;
+    // Whether OnEnable ran without a matching OnDisable yet.
+    bool _enabledNotified = false;
+};
+
+}  // namespace engine

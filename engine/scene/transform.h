@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Euler angles in degrees, applied z first, then x, then y.
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+// The inverse of QuatFromEuler, each angle in [0, 360).
+glm::vec3 EulerFromQuat(const glm::quat& rotation);
+
+// Position, rotation and scale of an object relative to its parent, and the
+// ordered list of its children. Every object has exactly one.
+class Transform final : public Component {
+public:
+    glm::vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    glm::quat LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
+    glm::vec3 LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = QuatFromEuler(degrees); }
+    glm::vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& position);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& rotation);
+    glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+    glm::vec3 LossyScale() const;
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(const glm::vec3& point) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
+    glm::vec3 TransformDirection(const glm::vec3& direction) const;
+    glm::vec3 Forward() const { return TransformDirection({0, 0, 1}); }
+    glm::vec3 Up() const { return TransformDirection({0, 1, 0}); }
+    glm::vec3 Right() const { return TransformDirection({1, 0, 0}); }
+
+    // Turns by `degrees` (Euler) about the object's own axes.
+    void Rotate(const glm::vec3& degrees) { SetLocalRotation(_localRotation * QuatFromEuler(degrees)); }
+    void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+
+    Transform* Parent() const { return _parent; }
+    // Keeps the world pose when `worldPositionStays`, else keeps the local one.
+    // A parent inside this object's own subtree is refused.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& ancestor) const;
+
+    std::size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(std::size_t index) const {
+        return index < _children.size() ? _children[index] : nullptr;
+    }
+    const std::vector<Transform*>& Children() const { return _children; }
+    // The first direct child of that name, inactive ones included.
+    Transform* Find(std::string_view name) const;
+
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+protected:
+    bool TakesFrameSteps() const override { return false; }
+
+private:
+    friend class World;
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+// Records every lifecycle call into a shared journal.
+class Probe : public Component {
+public:
+    explicit Probe(std::vector<std::string>& journal, std::string tag = "p")
+        : _journal(journal), _tag(std::move(tag)) {}
+
+protected:
+    void Awake() override { _journal.push_back(_tag + ".Awake"); }
+    void OnEnable() override { _journal.push_back(_tag + ".OnEnable"); }
+    void Start() override { _journal.push_back(_tag + ".Start"); }
+    void Update() override { _journal.push_back(_tag + ".Update"); }
+    void OnDisable() override { _journal.push_back(_tag + ".OnDisable"); }
+    void OnDestroy() override { _journal.push_back(_tag + ".OnDestroy"); }
+
+private:
+    std::vector<std::string>& _journal;
+    std::string _tag;
+};
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(Scene, LifecycleRunsInOrderAcrossFrames) {
+    World world;
+    std::vector<std::string> journal;
+    GameObject& object = world.CreateObject("A");
+    object.AddComponent<Probe>(journal);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+
+    world.Step(kFrame);
+    world.Step(kFrame);
+    object.SetActive(false);
+    world.Destroy(object);
+    world.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update",
+                                                 "p.Update", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST(Scene, InactiveObjectWakesOnFirstActivation) {
+    World world;
+    std::vector<std::string> journal;
+    GameObject& parent = world.CreateObject("Parent");
+    parent.SetActive(false);
+    GameObject& child = world.CreateObject("Child", &parent.GetTransform());
+    child.AddComponent<Probe>(journal);
+    world.Step(kFrame);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+}
+
+TEST(Scene, ConstructionScopeWakesTheWholeTemplateAtTheEnd) {
+    World world;
+    std::vector<std::string> journal;
+    {
+        World::ConstructionScope scope(world);
+        GameObject& root = world.CreateObject("Root");
+        root.AddComponent<Probe>(journal, "root");
+        GameObject& child = world.CreateObject("Child", &root.GetTransform());
+        child.AddComponent<Probe>(journal, "child");
+        EXPECT_TRUE(journal.empty());
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake",
+                                                 "child.OnEnable"}));
+}
+
+TEST(Scene, DisablingAComponentSendsDisableAndSkipsUpdates) {
+    World world;
+    std::vector<std::string> journal;
+    auto& probe = world.CreateObject("A").AddComponent<Probe>(journal);
+    probe.SetEnabled(false);
+    world.Step(kFrame);
+    probe.SetEnabled(true);
+    world.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable",
+                                                 "p.OnEnable", "p.Start", "p.Update"}));
+}
+
+TEST(Scene, ReferenceReadsAsNothingOnlyAfterTheEndOfTheFrame) {
+    World world;
+    GameObject& object = world.CreateObject("Doomed");
+    GameObject& child = world.CreateObject("Child", &object.GetTransform());
+    Ref<GameObject> ref = &object;
+    Ref<Transform> childRef = &child.GetTransform();
+    world.Destroy(object);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(ref->IsDestroyPending());
+    world.Step(kFrame);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_FALSE(childRef);
+
+    // The freed slot is reused; the old reference must not see the newcomer.
+    GameObject& newcomer = world.CreateObject("Newcomer");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Ref<GameObject>(&newcomer)->Name(), "Newcomer");
+}
+
+TEST(Scene, DestroyedComponentLeavesItsObject) {
+    World world;
+    std::vector<std::string> journal;
+    GameObject& object = world.CreateObject("A");
+    auto& probe = object.AddComponent<Probe>(journal);
+    Ref<Probe> ref = &probe;
+    world.Destroy(probe);
+    EXPECT_EQ(object.GetComponent<Probe>(), nullptr);
+    world.Step(kFrame);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(object.Components().size(), 1u);
+    EXPECT_EQ(journal.back(), "p.OnDestroy");
+}
+
+TEST(Scene, SceneLoadKeepsOnlyPersistentObjects) {
+    World world("First");
+    GameObject& kept = world.CreateObject("@Kept");
+    world.DontDestroyOnLoad(kept);
+    Ref<GameObject> dropped = &world.CreateObject("Dropped");
+    world.LoadScene("Game");
+    world.Step(kFrame);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(world.Find("@Kept"), &kept);
+    EXPECT_EQ(world.SceneName(), "Game");
+}
+
+TEST(Scene, FindsComponentsInSceneOrderAndChildrenByName) {
+    World world;
+    std::vector<std::string> journal;
+    GameObject& a = world.CreateObject("A");
+    GameObject& b = world.CreateObject("B", &a.GetTransform());
+    GameObject& c = world.CreateObject("C");
+    GameObject& hidden = world.CreateObject("Hidden", &b.GetTransform());
+    hidden.SetActive(false);
+    auto& pc = c.AddComponent<Probe>(journal, "c");
+    auto& pb = b.AddComponent<Probe>(journal, "b");
+    auto& ph = hidden.AddComponent<Probe>(journal, "h");
+
+    EXPECT_EQ(world.FindObjectsOfType<Probe>(), (std::vector<Probe*>{&pb, &pc}));
+    EXPECT_EQ(world.FindObjectsOfType<Probe>(true), (std::vector<Probe*>{&pb, &ph, &pc}));
+    EXPECT_EQ(a.GetComponentInChildren<Probe>(true), &pb);
+    EXPECT_EQ(a.GetTransform().Find("B"), &b.GetTransform());
+    EXPECT_EQ(a.GetTransform().Find("Hidden"), nullptr);  // direct children only
+    EXPECT_EQ(&a.GetOrAddComponent<Transform>(), &a.GetTransform());
+}
+
+TEST(Transform, ReparentingKeepsOrResetsTheWorldPose) {
+    World world;
+    GameObject& parent = world.CreateObject("Parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+
+    GameObject& kept = world.CreateObject("Kept");
+    kept.GetTransform().SetPosition({1, 2, 3});
+    kept.GetTransform().SetParent(&parent.GetTransform(), true);
+    const glm::vec3 stayed = kept.GetTransform().Position();
+    EXPECT_NEAR(stayed.x, 1, 1e-4);
+    EXPECT_NEAR(stayed.y, 2, 1e-4);
+    EXPECT_NEAR(stayed.z, 3, 1e-4);
+
+    GameObject& local = world.CreateObject("Local");
+    local.GetTransform().SetLocalPosition({1, 0, 0});
+    local.GetTransform().SetParent(&parent.GetTransform(), false);
+    EXPECT_EQ(local.GetTransform().LocalPosition(), glm::vec3(1, 0, 0));
+    const glm::vec3 moved = local.GetTransform().Position();  // turned 90 about y, doubled
+    EXPECT_NEAR(moved.x, 10, 1e-4);
+    EXPECT_NEAR(moved.z, -2, 1e-4);
+
+    EXPECT_FALSE(parent.GetTransform().SetParent(&kept.GetTransform()));  // no cycles
+}
+
+TEST(Transform, EulerAnglesRoundTrip) {
+    const std::vector<glm::vec3> cases = {
+        {0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {80, 200, 350}, {0, 180, 0}};
+    for (const glm::vec3& euler : cases) {
+        const glm::quat q = QuatFromEuler(euler);
+        const glm::quat back = QuatFromEuler(EulerFromQuat(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5) << euler.x << "," << euler.y << "," << euler.z;
+    }
+    const glm::vec3 e = EulerFromQuat(QuatFromEuler({0, -90, 0}));
+    EXPECT_NEAR(e.y, 270, 1e-3);
+}
+
+TEST(Transform, DeactivatingAParentReachesActiveDescendantsOnly) {
+    World world;
+    std::vector<std::string> journal;
+    GameObject& root = world.CreateObject("Root");
+    GameObject& on = world.CreateObject("On", &root.GetTransform());
+    GameObject& off = world.CreateObject("Off", &root.GetTransform());
+    on.AddComponent<Probe>(journal, "on");
+    off.AddComponent<Probe>(journal, "off");
+    off.SetActive(false);
+    journal.clear();
+    root.SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"on.OnDisable"}));
+}
+
+}  // namespace
+}  // namespace engine
