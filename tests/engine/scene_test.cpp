@@ -30,8 +30,8 @@ private:
 constexpr float kFrame = 1.0f / 60.0f;
 
 TEST(Scene, LifecycleRunsInOrderAcrossFrames) {
-    World world;
     std::vector<std::string> journal;
+    World world;
     GameObject& object = world.CreateObject("A");
     object.AddComponent<Probe>(journal);
     EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
@@ -46,8 +46,8 @@ TEST(Scene, LifecycleRunsInOrderAcrossFrames) {
 }
 
 TEST(Scene, InactiveObjectWakesOnFirstActivation) {
-    World world;
     std::vector<std::string> journal;
+    World world;
     GameObject& parent = world.CreateObject("Parent");
     parent.SetActive(false);
     GameObject& child = world.CreateObject("Child", &parent.GetTransform());
@@ -61,8 +61,8 @@ TEST(Scene, InactiveObjectWakesOnFirstActivation) {
 }
 
 TEST(Scene, ConstructionScopeWakesTheWholeTemplateAtTheEnd) {
-    World world;
     std::vector<std::string> journal;
+    World world;
     {
         World::ConstructionScope scope(world);
         GameObject& root = world.CreateObject("Root");
@@ -76,8 +76,8 @@ TEST(Scene, ConstructionScopeWakesTheWholeTemplateAtTheEnd) {
 }
 
 TEST(Scene, DisablingAComponentSendsDisableAndSkipsUpdates) {
-    World world;
     std::vector<std::string> journal;
+    World world;
     auto& probe = world.CreateObject("A").AddComponent<Probe>(journal);
     probe.SetEnabled(false);
     world.Step(kFrame);
@@ -108,8 +108,8 @@ TEST(Scene, ReferenceReadsAsNothingOnlyAfterTheEndOfTheFrame) {
 }
 
 TEST(Scene, DestroyedComponentLeavesItsObject) {
-    World world;
     std::vector<std::string> journal;
+    World world;
     GameObject& object = world.CreateObject("A");
     auto& probe = object.AddComponent<Probe>(journal);
     Ref<Probe> ref = &probe;
@@ -134,8 +134,8 @@ TEST(Scene, SceneLoadKeepsOnlyPersistentObjects) {
 }
 
 TEST(Scene, FindsComponentsInSceneOrderAndChildrenByName) {
-    World world;
     std::vector<std::string> journal;
+    World world;
     GameObject& a = world.CreateObject("A");
     GameObject& b = world.CreateObject("B", &a.GetTransform());
     GameObject& c = world.CreateObject("C");
@@ -192,8 +192,8 @@ TEST(Transform, EulerAnglesRoundTrip) {
 }
 
 TEST(Transform, DeactivatingAParentReachesActiveDescendantsOnly) {
-    World world;
     std::vector<std::string> journal;
+    World world;
     GameObject& root = world.CreateObject("Root");
     GameObject& on = world.CreateObject("On", &root.GetTransform());
     GameObject& off = world.CreateObject("Off", &root.GetTransform());
