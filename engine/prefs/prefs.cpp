@@ -1,0 +1,441 @@
+#include "engine/prefs/prefs.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdint>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Marks a file as ours, so that another program's SQLite database found at
+// the store's path is kept aside instead of being written into.
+constexpr int kApplicationId = 0x4D4C5046;
+constexpr int kSchemaVersion = 1;
+// Another running copy of the game may hold the file; wait briefly, not forever.
+constexpr int kBusyTimeoutMs = 1000;
+
+using KeyMap = std::map<std::string, PrefValue, std::less<>>;
+using PendingMap = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+
+struct StoreState {
+    std::filesystem::path file;
+    sqlite3* db = nullptr;
+    KeyMap stored;
+    PendingMap pending;
+    bool clearAll = false;  // the next flush empties the table first
+};
+
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        _rc = sqlite3_prepare_v2(db, sql, -1, &_statement, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return _rc == SQLITE_OK || _rc == SQLITE_ROW || _rc == SQLITE_DONE; }
+    int Code() const { return _rc; }
+    sqlite3_stmt* Get() const { return _statement; }
+
+    // Steps once; true while a row is there.
+    bool Step() {
+        if (_statement == nullptr) return false;
+        _rc = sqlite3_step(_statement);
+        return _rc == SQLITE_ROW;
+    }
+    // Runs to completion and readies the statement for new bindings.
+    bool Run() {
+        while (Step()) {
+        }
+        const bool done = _rc == SQLITE_DONE;
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+        return done;
+    }
+    void BindText(int index, std::string_view text) {
+        sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    void Bind(int index, const PrefValue& value) {
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int64(_statement, index, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(_statement, index, static_cast<double>(*f));
+        } else {
+            BindText(index, std::get<std::string>(value));
+        }
+    }
+    std::string Text(int column) const {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
+        return bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)));
+    }
+
+private:
+    sqlite3_stmt* _statement = nullptr;
+    int _rc;
+};
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// What an attempt to open the file found.
+enum class OpenOutcome {
+    Ready,     // a usable store, loaded
+    ReadOnly,  // readable but cannot be written: carried over to a fresh file
+    Unusable,  // damaged, unreadable or not ours: moved aside
+    Failed,    // cannot be made here (no such folder, locked by another process)
+};
+
+struct Attempt {
+    OpenOutcome outcome = OpenOutcome::Failed;
+    std::string reason;
+    sqlite3* db = nullptr;
+    KeyMap rows;
+};
+
+bool IsBusy(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+Attempt Refuse(sqlite3* db, OpenOutcome outcome, std::string reason) {
+    sqlite3_close(db);
+    return {outcome, std::move(reason), nullptr, {}};
+}
+
+// The failure of the last call on `db`, sorted into locked (try later) and
+// damaged (move aside).
+Attempt RefuseFromError(sqlite3* db, std::string_view during) {
+    const int code = sqlite3_extended_errcode(db);
+    std::string reason = fmt::format("{}: {}", during, sqlite3_errmsg(db));
+    return Refuse(db, IsBusy(code) ? OpenOutcome::Failed : OpenOutcome::Unusable, std::move(reason));
+}
+
+bool ReadRows(sqlite3* db, KeyMap& rows, const std::filesystem::path& file) {
+    Statement select(db, "SELECT key, value FROM prefs");
+    if (!select.Ok()) return false;
+    while (select.Step()) {
+        std::string key = select.Text(0);
+        switch (sqlite3_column_type(select.Get(), 1)) {
+            case SQLITE_INTEGER: {
+                const std::int64_t value = sqlite3_column_int64(select.Get(), 1);
+                if (value < INT_MIN || value > INT_MAX) {
+                    Log::Warning(fmt::format("Preference \"{}\" in {} is out of integer range; left unread", key, file.string()));
+                    continue;
+                }
+                rows.emplace(std::move(key), static_cast<int>(value));
+                break;
+            }
+            case SQLITE_FLOAT:
+                rows.emplace(std::move(key), static_cast<float>(sqlite3_column_double(select.Get(), 1)));
+                break;
+            case SQLITE_TEXT:
+                rows.emplace(std::move(key), select.Text(1));
+                break;
+            default:
+                Log::Warning(fmt::format("Preference \"{}\" in {} has no usable value; left unread", key, file.string()));
+                break;
+        }
+    }
+    return select.Code() == SQLITE_DONE;
+}
+
+Attempt TryOpen(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto linkStatus = std::filesystem::symlink_status(file, error);
+    const bool existed = std::filesystem::exists(linkStatus);
+    if (existed) {
+        const auto status = std::filesystem::status(file, error);
+        if (error) return Refuse(nullptr, OpenOutcome::Unusable, "cannot be resolved: " + error.message());
+        if (std::filesystem::is_directory(status)) return Refuse(nullptr, OpenOutcome::Unusable, "a folder is in its place");
+        if (!std::filesystem::is_regular_file(status)) return Refuse(nullptr, OpenOutcome::Unusable, "not a regular file");
+    }
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+        return Refuse(db, existed ? OpenOutcome::Unusable : OpenOutcome::Failed, "cannot be opened: " + reason);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.Step()) return RefuseFromError(db, "cannot be read");
+        std::string verdict = check.Text(0);
+        if (verdict != "ok") return Refuse(db, OpenOutcome::Unusable, "integrity check failed: " + verdict);
+    }
+
+    int applicationId = 0;
+    int version = 0;
+    bool anyTable = false;
+    bool hasPrefs = false;
+    {
+        Statement id(db, "PRAGMA application_id");
+        if (id.Step()) applicationId = sqlite3_column_int(id.Get(), 0);
+        Statement userVersion(db, "PRAGMA user_version");
+        if (userVersion.Step()) version = sqlite3_column_int(userVersion.Get(), 0);
+        Statement tables(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+        while (tables.Step()) {
+            anyTable = true;
+            hasPrefs = hasPrefs || tables.Text(0) == "prefs";
+        }
+        if (tables.Code() != SQLITE_DONE) return RefuseFromError(db, "cannot be read");
+    }
+    const bool fresh = !anyTable && applicationId == 0;
+    if (!fresh) {
+        if (applicationId != kApplicationId) return Refuse(db, OpenOutcome::Unusable, "another kind of SQLite database");
+        if (!hasPrefs) return Refuse(db, OpenOutcome::Unusable, "its table is missing");
+        if (version > kSchemaVersion) {
+            return Refuse(db, OpenOutcome::Unusable, fmt::format("written by a newer version ({})", version));
+        }
+    }
+
+    Attempt attempt{OpenOutcome::Ready, {}, db, {}};
+    if (!fresh && !ReadRows(db, attempt.rows, file)) return RefuseFromError(db, "cannot be read");
+
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        attempt.db = nullptr;
+        attempt.outcome = OpenOutcome::ReadOnly;
+        attempt.reason = "read-only";
+        return attempt;
+    }
+
+    // Rollback journal with full sync: one file at rest, every commit on disk
+    // before Save() returns.
+    const bool prepared =
+        Exec(db, "PRAGMA journal_mode = DELETE") && Exec(db, "PRAGMA synchronous = FULL") &&
+        (!fresh || Exec(db, fmt::format("BEGIN IMMEDIATE;"
+                                        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                        "PRAGMA application_id = {};"
+                                        "PRAGMA user_version = {};"
+                                        "COMMIT;",
+                                        kApplicationId, kSchemaVersion)
+                                .c_str()));
+    if (!prepared) {
+        const int code = sqlite3_extended_errcode(db);
+        if ((code & 0xFF) == SQLITE_READONLY) {
+            sqlite3_close(db);
+            attempt.db = nullptr;
+            attempt.outcome = OpenOutcome::ReadOnly;
+            attempt.reason = "read-only";
+            return attempt;
+        }
+        return RefuseFromError(db, "cannot be set up");
+    }
+    return attempt;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path named = file;
+    named += std::string(suffix);
+    return named;
+}
+
+// Renames the file (and its journal, which belongs to it) to the first free
+// "<name>.damaged-N". Never overwrites anything.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+    std::error_code error;
+    for (int n = 1; n < 10000; ++n) {
+        std::filesystem::path aside = WithSuffix(file, fmt::format(".damaged-{}", n));
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
+        std::filesystem::rename(file, aside, error);
+        if (error) {
+            Log::Error(fmt::format("Cannot move the preference store {} aside: {}", file.string(), error.message()));
+            return std::nullopt;
+        }
+        for (std::string_view sidecar : {"-journal", "-wal", "-shm"}) {
+            const auto from = WithSuffix(file, sidecar);
+            if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
+            std::filesystem::rename(from, WithSuffix(aside, sidecar), error);
+            if (error) Log::Warning(fmt::format("Cannot move {} aside: {}", from.string(), error.message()));
+        }
+        return aside;
+    }
+    Log::Error(fmt::format("Cannot move the preference store {} aside: no free name", file.string()));
+    return std::nullopt;
+}
+
+const PrefValue* Find(std::string_view key) {
+    StoreState& state = State();
+    if (auto pending = state.pending.find(key); pending != state.pending.end()) {
+        return pending->second ? &*pending->second : nullptr;
+    }
+    if (state.clearAll) return nullptr;
+    auto stored = state.stored.find(key);
+    return stored == state.stored.end() ? nullptr : &stored->second;
+}
+
+template <class T>
+T Get(std::string_view key, T defaultValue) {
+    const PrefValue* value = Find(key);
+    if (value == nullptr) return defaultValue;
+    const T* typed = std::get_if<T>(value);
+    return typed == nullptr ? defaultValue : *typed;
+}
+
+void Put(std::string_view key, PrefValue value) {
+    State().pending.insert_or_assign(std::string(key), std::move(value));
+}
+
+void ApplyPending(StoreState& state) {
+    if (state.clearAll) state.stored.clear();
+    for (auto& [key, value] : state.pending) {
+        if (value) {
+            state.stored.insert_or_assign(key, std::move(*value));
+        } else {
+            state.stored.erase(key);
+        }
+    }
+    state.pending.clear();
+    state.clearAll = false;
+}
+
+bool Commit(StoreState& state) {
+    sqlite3* db = state.db;
+    if (!Exec(db, "BEGIN IMMEDIATE")) return false;
+    bool ok = !state.clearAll || Exec(db, "DELETE FROM prefs");
+    Statement upsert(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+    Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
+    ok = ok && upsert.Ok() && erase.Ok();
+    for (auto it = state.pending.begin(); ok && it != state.pending.end(); ++it) {
+        Statement& statement = it->second ? upsert : erase;
+        statement.BindText(1, it->first);
+        if (it->second) statement.Bind(2, *it->second);
+        ok = statement.Run();
+    }
+    ok = ok && Exec(db, "COMMIT");
+    if (ok) return true;
+    const std::string message = sqlite3_errmsg(db);
+    if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+    Log::Error(fmt::format("Preference store {}: flush failed ({}); {} writes kept pending",
+                           state.file.string(), message, state.pending.size()));
+    return false;
+}
+
+}  // namespace
+
+bool Prefs::Open(const std::filesystem::path& file) {
+    StoreState& state = State();
+    if (state.db != nullptr) Close();
+
+    // Writes made in memory before the file was there go onto it.
+    for (auto& [key, value] : state.stored) state.pending.try_emplace(key, std::move(value));
+    state.stored.clear();
+    state.clearAll = false;
+
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+
+    Attempt attempt = TryOpen(file);
+    bool salvaged = false;
+    if (attempt.outcome == OpenOutcome::Unusable || attempt.outcome == OpenOutcome::ReadOnly) {
+        auto aside = MoveAside(file);
+        if (!aside) {
+            Log::Error(fmt::format("Preference store {} is unusable ({}) and stays untouched; keeping preferences in memory",
+                                   file.string(), attempt.reason));
+            return false;
+        }
+        if (attempt.outcome == OpenOutcome::ReadOnly) {
+            Log::Error(fmt::format("Preference store {} is read-only; moved aside to {}, its {} keys carried over to a fresh store",
+                                   file.string(), aside->string(), attempt.rows.size()));
+            for (auto& [key, value] : attempt.rows) state.pending.try_emplace(key, std::move(value));
+            salvaged = true;
+        } else {
+            Log::Error(fmt::format("Preference store {} is unusable ({}); moved aside to {}, starting fresh",
+                                   file.string(), attempt.reason, aside->string()));
+        }
+        std::string firstReason = std::move(attempt.reason);
+        attempt = TryOpen(file);
+        if (attempt.outcome != OpenOutcome::Ready) attempt.reason += " (after moving aside: " + firstReason + ")";
+    }
+    if (attempt.outcome != OpenOutcome::Ready) {
+        Log::Error(fmt::format("Cannot open the preference store {}: {}; keeping preferences in memory",
+                               file.string(), attempt.reason));
+        return false;
+    }
+
+    state.file = file;
+    state.db = attempt.db;
+    state.stored = std::move(attempt.rows);
+    Log::Info(fmt::format("Preference store {} opened ({} keys)", file.string(), state.stored.size()));
+    // What was saved from a read-only file is made durable again at once.
+    if (salvaged) Save();
+    return true;
+}
+
+void Prefs::Close() {
+    StoreState& state = State();
+    if (state.db != nullptr) {
+        if (!Save()) {
+            Log::Error(fmt::format("Preference store {} closed with {} writes unsaved", state.file.string(),
+                                   state.pending.size()));
+        }
+        sqlite3_close(state.db);
+        state.db = nullptr;
+    }
+    state.file.clear();
+    state.stored.clear();
+    state.pending.clear();
+    state.clearAll = false;
+}
+
+bool Prefs::IsOpen() { return State().db != nullptr; }
+
+const std::filesystem::path& Prefs::File() { return State().file; }
+
+void Prefs::SetInt(std::string_view key, int value) { Put(key, value); }
+int Prefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key, defaultValue); }
+void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
+float Prefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const PrefValue* value = Find(key);
+    const std::string* text = value == nullptr ? nullptr : std::get_if<std::string>(value);
+    return text == nullptr ? std::string(defaultValue) : *text;
+}
+
+bool Prefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+void Prefs::DeleteKey(std::string_view key) { State().pending.insert_or_assign(std::string(key), std::nullopt); }
+
+void Prefs::DeleteAll() {
+    StoreState& state = State();
+    state.pending.clear();
+    for (const auto& [key, value] : state.stored) state.pending.emplace(key, std::nullopt);
+    state.clearAll = true;
+}
+
+bool Prefs::Save() {
+    StoreState& state = State();
+    if (state.pending.empty() && !state.clearAll) return true;
+    if (state.db != nullptr && !Commit(state)) return false;
+    ApplyPending(state);
+    return true;
+}
+
+std::map<std::string, PrefValue> Prefs::Stored() {
+    const KeyMap& stored = State().stored;
+    return {stored.begin(), stored.end()};
+}
+
+std::map<std::string, std::optional<PrefValue>> Prefs::Pending() {
+    const PendingMap& pending = State().pending;
+    return {pending.begin(), pending.end()};
+}
+
+}  // namespace engine
