@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -111,7 +113,7 @@ bool IsBusy(int code) {
 }
 
 Attempt Refuse(sqlite3* db, OpenOutcome outcome, std::string reason) {
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     return {outcome, std::move(reason), nullptr, {}};
 }
 
@@ -152,6 +154,20 @@ bool ReadRows(sqlite3* db, KeyMap& rows, const std::filesystem::path& file) {
     return select.Code() == SQLITE_DONE;
 }
 
+constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
+
+// The first bytes of the file (fewer for a short one); nothing when it
+// cannot be read.
+std::optional<std::string> ReadHeader(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return std::nullopt;
+    std::string header(kSqliteMagic.size(), '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    if (in.bad()) return std::nullopt;
+    header.resize(static_cast<std::size_t>(in.gcount()));
+    return header;
+}
+
 Attempt TryOpen(const std::filesystem::path& file) {
     std::error_code error;
     const auto linkStatus = std::filesystem::symlink_status(file, error);
@@ -161,6 +177,11 @@ Attempt TryOpen(const std::filesystem::path& file) {
         if (error) return Refuse(nullptr, OpenOutcome::Unusable, "cannot be resolved: " + error.message());
         if (std::filesystem::is_directory(status)) return Refuse(nullptr, OpenOutcome::Unusable, "a folder is in its place");
         if (!std::filesystem::is_regular_file(status)) return Refuse(nullptr, OpenOutcome::Unusable, "not a regular file");
+        // Checked before SQLite sees the file: it would otherwise treat a
+        // journal beside a foreign file as its own and discard it.
+        const auto header = ReadHeader(file);
+        if (!header) return Refuse(nullptr, OpenOutcome::Unusable, "cannot be read");
+        if (!header->empty() && *header != kSqliteMagic) return Refuse(nullptr, OpenOutcome::Unusable, "not an SQLite file");
     }
 
     sqlite3* db = nullptr;
@@ -175,7 +196,12 @@ Attempt TryOpen(const std::filesystem::path& file) {
         Statement check(db, "PRAGMA quick_check");
         if (!check.Step()) return RefuseFromError(db, "cannot be read");
         std::string verdict = check.Text(0);
-        if (verdict != "ok") return Refuse(db, OpenOutcome::Unusable, "integrity check failed: " + verdict);
+        if (verdict != "ok") {
+            // Keeps the log line to one line of reasonable length.
+            std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+            if (verdict.size() > 160) verdict = verdict.substr(0, 160) + "...";
+            return Refuse(db, OpenOutcome::Unusable, "integrity check failed: " + verdict);
+        }
     }
 
     int applicationId = 0;
@@ -207,7 +233,7 @@ Attempt TryOpen(const std::filesystem::path& file) {
     if (!fresh && !ReadRows(db, attempt.rows, file)) return RefuseFromError(db, "cannot be read");
 
     if (sqlite3_db_readonly(db, "main") == 1) {
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
         attempt.db = nullptr;
         attempt.outcome = OpenOutcome::ReadOnly;
         attempt.reason = "read-only";
@@ -228,7 +254,7 @@ Attempt TryOpen(const std::filesystem::path& file) {
     if (!prepared) {
         const int code = sqlite3_extended_errcode(db);
         if ((code & 0xFF) == SQLITE_READONLY) {
-            sqlite3_close(db);
+            sqlite3_close_v2(db);
             attempt.db = nullptr;
             attempt.outcome = OpenOutcome::ReadOnly;
             attempt.reason = "read-only";
@@ -306,8 +332,7 @@ void ApplyPending(StoreState& state) {
 
 bool Commit(StoreState& state) {
     sqlite3* db = state.db;
-    if (!Exec(db, "BEGIN IMMEDIATE")) return false;
-    bool ok = !state.clearAll || Exec(db, "DELETE FROM prefs");
+    bool ok = Exec(db, "BEGIN IMMEDIATE") && (!state.clearAll || Exec(db, "DELETE FROM prefs"));
     Statement upsert(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
     ok = ok && upsert.Ok() && erase.Ok();
@@ -384,7 +409,7 @@ void Prefs::Close() {
             Log::Error(fmt::format("Preference store {} closed with {} writes unsaved", state.file.string(),
                                    state.pending.size()));
         }
-        sqlite3_close(state.db);
+        sqlite3_close_v2(state.db);
         state.db = nullptr;
     }
     state.file.clear();

@@ -5,16 +5,13 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "tests/engine/fixtures/prefs_fixture.h"
 #include "tests/engine/fixtures/temp_dir.h"
 
 namespace engine {
 namespace {
 
-class PrefsStore : public ::testing::Test {
-protected:
-    void SetUp() override { Prefs::Close(); }
-    void TearDown() override { Prefs::Close(); }
-};
+using PrefsStore = testing::PrefsTest;
 
 TEST_F(PrefsStore, ReadsOfAbsentOrOtherTypedKeysReturnTheDefault) {
     Prefs::SetInt("i", 7);
