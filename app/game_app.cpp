@@ -1,0 +1,142 @@
+#include "app/game_app.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include <fmt/format.h>
+#include <fmt/std.h>
+
+#include "app/answer_channel.h"
+#include "app/automation.h"
+#include "app/commands.h"
+#include "app/data_dir.h"
+#include "app/frame_driver.h"
+#include "app/line_pump.h"
+#include "app/platform_factory.h"
+#include "app/protocol_limits.h"
+#include "app/quit_signals.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/scene/world.h"
+
+namespace app {
+namespace {
+
+constexpr int kReferenceWidth = 1080;
+constexpr int kReferenceHeight = 1920;
+constexpr int kExitFailure = 1;
+constexpr int kExitSetupFailed = 2;
+
+template <class... Args>
+int Fail(int status, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::print(stderr, "mergelane: {}\n", fmt::format(format, std::forward<Args>(args)...));
+    return status;
+}
+
+// Requests in, answers out, until quit, end of input, a closed window or a
+// quit signal.
+void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, bool headless) {
+    Automation automation(frames.World(), frames);
+    RegisterTimeCommands(automation);
+    RegisterTargetCommands(automation);
+    RegisterReadingCommands(automation);
+
+    LinePump pump(STDIN_FILENO, kMaxRequestBytes);
+    // Headless, nothing moves between requests, so it only waits; a window
+    // keeps drawing at about its frame rate.
+    const auto wait = std::chrono::milliseconds(headless ? 100 : 16);
+    while (!frames.Stopping()) {
+        const auto item = pump.Pop(wait);
+        if (!item) {
+            if (!headless) frames.Idle();
+            continue;
+        }
+        if (item->status == LineReader::Status::End) break;
+        if (item->status == LineReader::Status::TooLong) {
+            answers.Write(ErrorAnswer(fmt::format("request longer than {} bytes refused", kMaxRequestBytes)));
+            continue;
+        }
+        answers.Write(automation.Handle(item->line));
+        if (automation.QuitRequested()) break;
+    }
+}
+
+int RunScreenshot(FrameDriver& frames, const Options& options) {
+    const std::int64_t count = options.frames.value_or(1);
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (!frames.Run()) break;
+    }
+    if (!frames.Platform().SaveScreenshot(*options.screenshot)) {
+        return Fail(kExitFailure, "no screenshot written to {}", *options.screenshot);
+    }
+    return 0;
+}
+
+void RunFrames(FrameDriver& frames, std::optional<std::int64_t> count) {
+    for (std::int64_t i = 0; !count || i < *count; ++i) {
+        if (!frames.Run()) return;
+    }
+}
+
+std::uint64_t StartSeed(const Options& options) {
+    if (options.seed) return *options.seed;
+    // Headless runs repeat unless told otherwise; a played game should not.
+    return options.headless ? 0 : std::random_device{}();
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    std::unique_ptr<AnswerChannel> answers;
+    if (options.automation) {
+        answers = std::make_unique<AnswerChannel>();
+        if (!answers->IsOpen()) return Fail(kExitSetupFailed, "cannot set up the automation answers");
+    }
+
+    const auto dataDir = options.dataDir ? options.dataDir : DefaultDataDir();
+    if (!dataDir) return Fail(kExitSetupFailed, "no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
+    if (const std::string error = PrepareDataDir(*dataDir); !error.empty()) {
+        return Fail(kExitSetupFailed, "{}", error);
+    }
+    if (!engine::Log::OpenFile(*dataDir / "mergelane.log")) {
+        return Fail(kExitSetupFailed, "cannot write the log file in {}", *dataDir);
+    }
+
+    engine::Random::Seed(StartSeed(options));
+    if (options.headless) {
+        engine::WallClock::SetVirtual(options.now.value_or(std::chrono::system_clock::now()));
+        engine::Screen::SetSize(options.screenWidth.value_or(kReferenceWidth),
+                                options.screenHeight.value_or(kReferenceHeight));
+    } else if (options.now) {
+        engine::WallClock::SetVirtual(*options.now);
+    }
+
+    std::string platformError;
+    const auto platform = MakePlatform(options, platformError);
+    if (!platform) return Fail(kExitSetupFailed, "{}", platformError);
+
+    engine::World world("Game");
+    InstallQuitSignals();
+    FrameDriver frames(world, *platform);
+    engine::Log::Info(fmt::format("Mergelane {} started, data in {}", MERGELANE_VERSION, dataDir->string()));
+
+    int status = 0;
+    if (options.automation) {
+        ServeAutomation(frames, *answers, options.headless);
+    } else if (options.screenshot) {
+        status = RunScreenshot(frames, options);
+    } else {
+        RunFrames(frames, options.frames);
+    }
+
+    engine::Log::CloseFile();
+    return status;
+}
+
+}  // namespace app

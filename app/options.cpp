@@ -1,0 +1,103 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "app/iso_time.h"
+
+namespace app {
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+
+bool ParseSide(std::string_view text, int& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size() && out > 0 &&
+           out <= kMaxScreenSide;
+}
+
+// "WxH" with both sides whole numbers of pixels.
+std::string CheckScreen(const std::string& text) {
+    const auto x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseSide(std::string_view(text).substr(0, x), w) ||
+        !ParseSide(std::string_view(text).substr(x + 1), h)) {
+        return fmt::format("expected WIDTHxHEIGHT in pixels (1 to {}), got '{}'", kMaxScreenSide, text);
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine parsed;
+    Options& options = parsed.options;
+
+    CLI::App cli{"Mergelane: merge soldiers on the board, send them down the lane.", "mergelane"};
+    cli.set_version_flag("--version", fmt::format("mergelane {}", MERGELANE_VERSION));
+
+    cli.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames, virtual clocks)");
+    cli.add_flag("--automation", options.automation,
+                 "Answer automation requests, one JSON object per line on stdin");
+
+    std::string dataDir;
+    auto* dataDirOption = cli.add_option("--data-dir", dataDir,
+                                         "Data directory (default $XDG_DATA_HOME/mergelane or ~/.local/share/mergelane)")
+                              ->type_name("DIR");
+    std::uint64_t seed = 0;
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source")->type_name("N");
+    std::string now;
+    auto* nowOption = cli.add_option("--now", now, "Wall clock at start, e.g. 2026-03-01T12:00:00Z")
+                          ->type_name("ISO-8601-UTC")
+                          ->check([](const std::string& text) {
+                              return ParseIsoUtc(text) ? std::string{}
+                                                       : "expected an ISO 8601 UTC time such as 2026-03-01T12:00:00Z, got '" + text + "'";
+                          });
+    std::string screen;
+    auto* screenOption = cli.add_option("--screen", screen, "Screen size in pixels (headless default 1080x1920)")
+                             ->type_name("WxH")
+                             ->check(CheckScreen);
+    std::int64_t frames = 0;
+    auto* framesOption = cli.add_option("--frames", frames, "Run this many frames, then exit")
+                             ->type_name("N")
+                             ->check(CLI::NonNegativeNumber);
+    std::string screenshot;
+    auto* screenshotOption = cli.add_option("--screenshot", screenshot,
+                                            "Render --frames frames (default 1) in a window and write a PNG")
+                                 ->type_name("PATH");
+    std::string fixture;
+    auto* fixtureOption = cli.add_option("--prefs", fixture,
+                                         "Write the keys of this JSON object into the preference store first")
+                              ->type_name("FILE");
+
+    screenshotOption->excludes("--automation");
+    screenshotOption->excludes("--headless");
+    framesOption->excludes("--automation");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        parsed.exitStatus = cli.exit(error);
+        // CLI11 answers --help and --version with success.
+        return parsed;
+    }
+
+    if (*dataDirOption) options.dataDir = dataDir;
+    if (*seedOption) options.seed = seed;
+    if (*nowOption) options.now = ParseIsoUtc(now);
+    if (*screenOption) {
+        const auto x = screen.find('x');
+        ParseSide(std::string_view(screen).substr(0, x), options.screenWidth.emplace());
+        ParseSide(std::string_view(screen).substr(x + 1), options.screenHeight.emplace());
+    }
+    if (*framesOption) options.frames = frames;
+    if (*screenshotOption) options.screenshot = screenshot;
+    if (*fixtureOption) options.prefsFixture = fixture;
+    return parsed;
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/time.h"
+
+namespace app {
+
+// What the command line asked for. Unset optionals mean "the default".
+struct Options {
+    bool headless = false;
+    bool automation = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<engine::WallTime> now;
+    std::optional<int> screenWidth;
+    std::optional<int> screenHeight;
+    std::optional<std::int64_t> frames;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> prefsFixture;
+};
+
+// Either the options to run with, or the exit status to leave with at once
+// (0 after --help or --version, non-zero after a bad command line; the
+// message has already been printed).
+struct ParsedCommandLine {
+    Options options;
+    std::optional<int> exitStatus;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace app {
+
+// SIGINT and SIGTERM only raise a flag; the main thread notices it between
+// frames and exits normally, flushing the preference store.
+void InstallQuitSignals();
+bool QuitSignalled();
+
+}  // namespace app

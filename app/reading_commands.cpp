@@ -1,0 +1,90 @@
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "app/automation.h"
+#include "app/commands.h"
+#include "app/frame_driver.h"
+#include "app/widget_probe.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/scene/world.h"
+
+namespace app {
+namespace {
+
+constexpr std::int64_t kMaxIndex = std::int64_t{1} << 53;
+
+std::size_t Since(const Request& request) {
+    return static_cast<std::size_t>(request.Integer("since", 0, kMaxIndex));
+}
+
+Json ReadWidget(engine::World& world, const std::string& name) {
+    RequireWidgets();
+    const auto widget = FindWidget(world, name);
+    if (!widget) throw RequestError(fmt::format("no widget named \"{}\"", name));
+    Json answer = {{"shown", widget->shown},
+                   {"x", widget->position.x},
+                   {"y", widget->position.y},
+                   {"w", widget->size.x},
+                   {"h", widget->size.y}};
+    if (widget->interactable) answer["interactable"] = *widget->interactable;
+    if (widget->text) answer["text"] = *widget->text;
+    if (widget->sprite) answer["sprite"] = *widget->sprite;
+    if (widget->fill) answer["fill"] = *widget->fill;
+    return answer;
+}
+
+Json ReadObjects(engine::World& world, const std::string& name) {
+    std::int64_t count = 0;
+    Json positions = Json::array();
+    world.ForEachObject(
+        [&](engine::GameObject& object) {
+            if (object.Name() != name || object.IsDestroyPending()) return;
+            ++count;
+            if (!object.ActiveInHierarchy()) return;
+            const glm::vec3 at = object.GetTransform().Position();
+            positions.push_back({at.x, at.y, at.z});
+        },
+        true);
+    return {{"count", count}, {"active", positions.size()}, {"positions", std::move(positions)}};
+}
+
+Json ReadLog(std::size_t since) {
+    Json lines = Json::array();
+    for (const engine::LogLine& line : engine::Log::Since(since)) {
+        lines.push_back({{"severity", engine::SeverityName(line.severity)}, {"text", line.text}});
+    }
+    const std::size_t next = since + lines.size();
+    return {{"lines", std::move(lines)}, {"next", next}};
+}
+
+}  // namespace
+
+void RegisterReadingCommands(Automation& automation) {
+    automation.Register("widget", [&automation](const Request& request) {
+        return ReadWidget(automation.World(), request.String("name"));
+    });
+    automation.Register("objects", [&automation](const Request& request) {
+        return ReadObjects(automation.World(), request.String("name"));
+    });
+    automation.Register("log", [](const Request& request) { return ReadLog(Since(request)); });
+    automation.Register("screenshot", [&automation](const Request& request) {
+        const std::filesystem::path path = request.String("path");
+        if (path.empty()) throw RequestError("field \"path\" must not be empty");
+        if (!automation.Frames().Platform().SaveScreenshot(path)) {
+            throw RequestError(fmt::format("no screenshot written to {} (headless runs draw nothing; see the log)",
+                                           path.string()));
+        }
+        return Json{{"path", path.string()}};
+    });
+
+    // Answered by the services that own them once they are wired in.
+    for (const char* later : {"events", "sounds", "ads", "prefs"}) {
+        automation.Register(later, [later](const Request&) -> Json {
+            throw RequestError(fmt::format("\"{}\" is not available in this build yet", later));
+        });
+    }
+}
+
+}  // namespace app

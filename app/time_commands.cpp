@@ -1,0 +1,94 @@
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "app/automation.h"
+#include "app/commands.h"
+#include "app/frame_driver.h"
+#include "app/iso_time.h"
+#include "app/protocol_limits.h"
+#include "app/widget_probe.h"
+#include "engine/core/time.h"
+#include "engine/scene/world.h"
+
+namespace app {
+namespace {
+
+Json FrameAnswer(engine::World& world) {
+    return {{"frame", world.Time().frameCount}, {"time", world.Time().time}};
+}
+
+void RunFrameOrThrow(FrameDriver& frames) {
+    if (!frames.Run()) throw RequestError("the game is quitting");
+}
+
+// Runs frames until `done` holds or `seconds` of game time passed; false on
+// time-out. Bounded by frames too, since game time stands still while the
+// time scale is zero.
+bool RunUntil(Automation& automation, double seconds, const std::function<bool()>& done) {
+    engine::World& world = automation.World();
+    const double end = world.Time().time + seconds;
+    for (std::int64_t frame = 0; frame < kMaxFramesPerRequest; ++frame) {
+        if (done()) return true;
+        if (world.Time().time >= end) return false;
+        RunFrameOrThrow(automation.Frames());
+    }
+    return done();
+}
+
+}  // namespace
+
+void RegisterTimeCommands(Automation& automation) {
+    automation.Register("step", [&automation](const Request& request) {
+        const auto frames = request.Integer("frames", 0, kMaxFramesPerRequest);
+        for (std::int64_t i = 0; i < frames; ++i) RunFrameOrThrow(automation.Frames());
+        return FrameAnswer(automation.World());
+    });
+
+    automation.Register("wait", [&automation](const Request& request) {
+        const double seconds = request.Number("seconds", 0.0, kMaxSecondsPerRequest);
+        engine::World& world = automation.World();
+        const double end = world.Time().time + seconds;
+        if (!RunUntil(automation, seconds, [&] { return world.Time().time >= end; })) {
+            throw RequestError(fmt::format("game time did not advance by {} s within {} frames (time scale {})",
+                                           seconds, kMaxFramesPerRequest, world.Time().timeScale));
+        }
+        return FrameAnswer(world);
+    });
+
+    automation.Register("until", [&automation](const Request& request) {
+        const double timeout = request.Number("timeout", 0.0, kMaxSecondsPerRequest);
+        std::function<bool()> done;
+        std::string what;
+        if (request.Has("widget")) {
+            const std::string name = request.String("widget");
+            const bool active = request.Bool("active");
+            RequireWidgets();
+            if (!FindWidget(automation.World(), name)) throw RequestError(fmt::format("no widget named \"{}\"", name));
+            done = [&automation, name, active] {
+                const auto widget = FindWidget(automation.World(), name);
+                return widget && widget->shown == active;
+            };
+            what = fmt::format("widget \"{}\" shown = {}", name, active);
+        } else if (request.Has("state")) {
+            const std::string key = request.String("state");
+            const Json expected = request.Value("equals");
+            if (!automation.State().contains(key)) throw RequestError(fmt::format("no state field \"{}\"", key));
+            done = [&automation, key, expected] { return automation.State().value(key, Json()) == expected; };
+            what = fmt::format("state \"{}\" = {}", key, AnswerLine(expected));
+        } else {
+            throw RequestError("until needs \"widget\" (with \"active\") or \"state\" (with \"equals\")");
+        }
+        if (!RunUntil(automation, timeout, done)) {
+            throw RequestError(fmt::format("timed out after {} s waiting for {}", timeout, what));
+        }
+        return FrameAnswer(automation.World());
+    });
+
+    automation.Register("clock", [](const Request& request) {
+        engine::WallClock::Add(request.Number("add_seconds", 0.0, kMaxClockStepSeconds));
+        return Json{{"now", FormatIsoUtc(engine::WallClock::Now())}};
+    });
+}
+
+}  // namespace app

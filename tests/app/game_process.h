@@ -1,0 +1,94 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app::testing {
+
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+// A fresh directory under the system temp dir, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// How a finished run of the executable ended.
+struct Exit {
+    int status = -1;      // exit status, or -1 when it did not exit normally
+    int signal = 0;       // the signal that ended it, if one did
+    std::string out;      // standard output
+    std::string err;      // standard error
+};
+
+// Runs `mergelane ARGS` to its end with `input` on standard input.
+Exit RunMergelane(const std::vector<std::string>& args, std::string_view input = {},
+                  std::chrono::milliseconds timeout = 60s);
+
+// The executable running under automation, headless unless the arguments
+// say otherwise:
+//     Game game;
+//     game.Ok({{"cmd", "step"}, {"frames", 3}});
+//     EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 3);
+class Game {
+public:
+    struct Config {
+        // Replaces the default --headless; --automation and --data-dir are always given.
+        std::vector<std::string> args = {"--headless"};
+        // Empty: a fresh one, removed afterwards. Pass one to restart on a save.
+        std::filesystem::path dataDir;
+    };
+
+    Game() : Game(Config{}) {}
+    explicit Game(Config config);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Sends one request and returns its answer; a test failure and an
+    // ok:false answer when none comes within the time-out.
+    Json Send(const Json& request, std::chrono::milliseconds timeout = 60s);
+    Json SendLine(std::string_view line, std::chrono::milliseconds timeout = 60s);
+    // Send, expecting ok:true / ok:false; Error returns the reason.
+    Json Ok(const Json& request);
+    std::string Error(const Json& request);
+
+    // Writes raw bytes to standard input without waiting for an answer.
+    void Write(std::string_view bytes);
+    void CloseInput();
+    void Signal(int signal);
+    // Waits for the process to end; the exit as RunMergelane reports it.
+    Exit WaitExit(std::chrono::milliseconds timeout = 60s);
+
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+    std::string Stderr() const;
+
+private:
+    TempDir _scratch;
+    std::filesystem::path _dataDir;
+    std::filesystem::path _stderrPath;
+    pid_t _pid = -1;
+    int _in = -1;
+    int _out = -1;
+    std::string _buffer;
+    bool _exited = false;
+    Exit _exit;
+};
+
+}  // namespace app::testing

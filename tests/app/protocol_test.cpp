@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+
+#include "game_process.h"
+
+namespace app::testing {
+namespace {
+
+Json Step(int frames) { return {{"cmd", "step"}, {"frames", frames}}; }
+
+TEST(Protocol, FramesRunOnlyWhenARequestSaysSo) {
+    Game game;
+    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 0);
+    const Json stepped = game.Ok(Step(6));
+    EXPECT_EQ(stepped["frame"], 6);
+    EXPECT_NEAR(stepped["time"].get<double>(), 0.1, 1e-4);
+    game.Ok({{"cmd", "log"}, {"since", 0}});
+    game.Ok({{"cmd", "clock"}, {"add_seconds", 5}});
+    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 6);
+
+    const Json waited = game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
+    EXPECT_EQ(waited["frame"], 36);
+    EXPECT_EQ(game.Ok(Step(0))["frame"], 36);
+}
+
+TEST(Protocol, UntilStateRunsToTheValueOrTimesOut) {
+    Game game;
+    EXPECT_EQ(game.Ok({{"cmd", "until"}, {"state", "frame"}, {"equals", 20}, {"timeout", 5}})["frame"], 20);
+    // Already true: no frame runs.
+    EXPECT_EQ(game.Ok({{"cmd", "until"}, {"state", "frame"}, {"equals", 20}, {"timeout", 5}})["frame"], 20);
+
+    const std::string error = game.Error({{"cmd", "until"}, {"state", "frame"}, {"equals", 5}, {"timeout", 1}});
+    EXPECT_NE(error.find("timed out"), std::string::npos) << error;
+    // The time-out is game seconds: one second of frames ran.
+    EXPECT_NEAR(game.Ok({{"cmd", "state"}})["frame"].get<int>(), 80, 1);
+}
+
+TEST(Protocol, ClockMovesTheWallClockWithoutFrames) {
+    Game game({.args = {"--headless", "--now", "2026-03-01T23:59:30Z"}});
+    EXPECT_EQ(game.Ok({{"cmd", "clock"}, {"add_seconds", 45}})["now"], "2026-03-02T00:00:15Z");
+    // Headless, the wall clock moves with frames too.
+    game.Ok(Step(120));
+    EXPECT_EQ(game.Ok({{"cmd", "clock"}, {"add_seconds", 0}})["now"], "2026-03-02T00:00:17Z");
+    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 120);
+}
+
+// Each bad request answers ok:false with a reason naming what is wrong, and
+// runs no frame.
+TEST(Protocol, BadRequestsAreRefusedAndChangeNothing) {
+    Game game;
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"", "JSON"},
+        {"not json", "JSON"},
+        {"{\"cmd\":\"step\"", "JSON"},
+        {"[1,2]", "object"},
+        {"\"step\"", "object"},
+        {"{}", "cmd"},
+        {R"({"cmd":7})", "cmd"},
+        {R"({"cmd":"fly"})", "fly"},
+        {R"({"cmd":"step"})", "frames"},
+        {R"({"cmd":"step","frames":"3"})", "frames"},
+        {R"({"cmd":"step","frames":2.5})", "frames"},
+        {R"({"cmd":"step","frames":-1})", "frames"},
+        {R"({"cmd":"step","frames":1e300})", "frames"},
+        {R"({"cmd":"step","frames":18446744073709551615})", "frames"},
+        {R"({"cmd":"wait","seconds":true})", "seconds"},
+        {R"({"cmd":"wait","seconds":-1})", "seconds"},
+        {R"({"cmd":"until","state":"frame","timeout":1})", "equals"},
+        {R"({"cmd":"until","state":"NoSuchField","equals":1,"timeout":1})", "NoSuchField"},
+        {R"({"cmd":"until","equals":1,"timeout":1})", "until"},
+        {R"({"cmd":"until","state":"frame","equals":1})", "timeout"},
+        {R"({"cmd":"clock","add_seconds":-5})", "add_seconds"},
+        {R"({"cmd":"clock"})", "add_seconds"},
+        {R"({"cmd":"log","since":-1})", "since"},
+        {R"({"cmd":"log"})", "since"},
+        {R"({"cmd":"objects"})", "name"},
+        {R"({"cmd":"objects","name":3})", "name"},
+        {R"({"cmd":"tap"})", "target"},
+        {R"({"cmd":"tap","target":{}})", "target"},
+        {R"({"cmd":"tap","target":{"x":"1","y":2}})", "x"},
+        {R"({"cmd":"tap","target":{"x":1}})", "y"},
+        {R"({"cmd":"tap","target":{"object":"NoSuchObject"}})", "NoSuchObject"},
+        {R"({"cmd":"drag","from":{"x":1,"y":1}})", "to"},
+        {R"({"cmd":"drag","from":{"x":1,"y":1},"to":{"x":2,"y":2},"frames":0})", "frames"},
+        {R"({"cmd":"hold","target":{"x":1,"y":1}})", "seconds"},
+        {R"({"cmd":"pointer","action":"press","x":1,"y":1})", "action"},
+        {R"({"cmd":"pointer","action":"down","x":1})", "y"},
+        {R"({"cmd":"locate","target":5})", "target"},
+        {R"({"cmd":"screenshot"})", "path"},
+        {R"({"cmd":"screenshot","path":"/tmp/mergelane-headless.png"})", "headless"},
+        {R"({"cmd":"ads","action":"state"})", "ads"},
+    };
+    for (const auto& c : cases) {
+        const Json answer = game.SendLine(c.line);
+        EXPECT_EQ(answer["ok"], false) << c.line << " -> " << answer.dump();
+        const std::string error = answer.value("error", "");
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " -> " << error;
+    }
+    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 0);
+}
+
+TEST(Protocol, ObjectsCountsByName) {
+    Game game;
+    const Json none = game.Ok({{"cmd", "objects"}, {"name", "NoSuchObject"}});
+    EXPECT_EQ(none["count"], 0);
+    EXPECT_EQ(none["active"], 0);
+    EXPECT_EQ(none["positions"], Json::array());
+}
+
+TEST(Protocol, LogIsReadByIndex) {
+    Game game;
+    const Json all = game.Ok({{"cmd", "log"}, {"since", 0}});
+    ASSERT_FALSE(all["lines"].empty());
+    EXPECT_NE(all["lines"][0]["text"].get<std::string>().find("started"), std::string::npos) << all.dump();
+    EXPECT_EQ(all["lines"][0]["severity"], "info");
+    const auto next = all["next"].get<std::size_t>();
+    EXPECT_EQ(next, all["lines"].size());
+    const Json rest = game.Ok({{"cmd", "log"}, {"since", next}});
+    EXPECT_EQ(rest["lines"], Json::array());
+    EXPECT_EQ(rest["next"], next);
+}
+
+TEST(Protocol, OverlongLineIsRefusedAndTheNextOneAnswered) {
+    Game game;
+    const std::string huge = R"({"cmd":"state","pad":")" + std::string(3 << 20, 'x') + "\"}";
+    const std::string error = game.SendLine(huge).value("error", "");
+    EXPECT_NE(error.find("longer than"), std::string::npos) << error;
+    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 0);
+}
+
+TEST(Protocol, EveryWayOfEndingIsANormalExit) {
+    {
+        Game game;
+        game.Ok(Step(1));
+        game.Ok({{"cmd", "quit"}});
+        EXPECT_EQ(game.WaitExit().status, 0);
+    }
+    {
+        Game game;
+        game.Ok(Step(1));
+        game.CloseInput();
+        EXPECT_EQ(game.WaitExit().status, 0);
+    }
+    for (const int signal : {SIGINT, SIGTERM}) {
+        Game game;
+        game.Ok(Step(1));
+        game.Signal(signal);
+        const Exit exit = game.WaitExit();
+        EXPECT_EQ(exit.status, 0) << "signal " << signal;
+        EXPECT_EQ(exit.signal, 0);
+    }
+}
+
+TEST(Protocol, StdoutCarriesAnswersOnly) {
+    const Exit exit = RunMergelane({"--headless", "--automation", "--data-dir", (TempDir().Path() / "d").string()},
+                                   "{\"cmd\":\"step\",\"frames\":2}\nnonsense\n{\"cmd\":\"quit\"}\n");
+    EXPECT_EQ(exit.status, 0) << exit.err;
+    std::istringstream lines(exit.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_TRUE(Json::parse(line, nullptr, false).is_object()) << line;
+    }
+    EXPECT_EQ(count, 3) << exit.out;
+    EXPECT_NE(exit.err.find("started"), std::string::npos) << "log lines go to stderr";
+}
+
+}  // namespace
+}  // namespace app::testing
