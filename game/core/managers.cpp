@@ -1,0 +1,94 @@
+#include "game/core/managers.h"
+
+#include "engine/scene/world.h"
+#include "game/board/grid_manager.h"
+#include "game/board/input_manager.h"
+#include "game/board/unit_manager.h"
+#include "game/core/enemy_controller.h"
+#include "game/core/pool_manager.h"
+#include "game/core/resource_manager.h"
+#include "game/core/scene_manager_ex.h"
+#include "game/data/data_manager.h"
+#include "game/data/temp_item_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/run/camp_manager.h"
+#include "game/run/particle_manager.h"
+#include "game/run/stage_manager.h"
+#include "game/run/unit_controller.h"
+#include "game/run/wood_manager.h"
+
+namespace game {
+
+Managers* Managers::_instance = nullptr;
+
+Managers::Managers()
+    : _data(std::make_unique<DataManager>()),
+      _pool(std::make_unique<PoolManager>()),
+      _resource(std::make_unique<ResourceManager>(*_pool)),
+      _scene(std::make_unique<SceneManagerEx>()) {}
+
+Managers::~Managers() {
+    if (_instance == this) _instance = nullptr;
+}
+
+Managers& Managers::Instance() {
+    Init();
+    return *_instance;
+}
+
+Managers& Managers::Host() { return Instance(); }
+
+void Managers::Init() {
+    if (_instance != nullptr) return;
+
+    engine::World& world = engine::World::Current();
+    engine::TimeState& time = world.Time();
+    time.targetFrameRate = 60;
+    time.vSyncCount = 0;
+    time.multiTouchEnabled = false;
+
+    engine::GameObject& host = world.CreateObject("@Managers");
+    Managers& hub = host.AddComponent<Managers>();
+    world.DontDestroyOnLoad(host);
+    _instance = &hub;
+
+    hub._data->Init();
+    hub._pool->Init();
+
+    // Each is stored only once attached, so a creation step sees the
+    // managers before it and nothing of those after it.
+    hub._game = &host.AddComponent<GameManager>();
+    hub._unitMan = &host.AddComponent<UnitManager>();
+    hub._unitCon = &host.AddComponent<UnitController>();
+    hub._enemyCon = &host.AddComponent<EnemyController>();
+    hub._input = &host.AddComponent<InputManager>();
+    hub._gird = &host.AddComponent<GridManager>();
+    hub._particle = &host.AddComponent<ParticleManager>();
+    hub._stage = &host.AddComponent<StageManager>();
+    hub._tempItem = &host.AddComponent<TempItemManager>();
+    hub._wood = &host.AddComponent<WoodManager>();
+    hub._camp = &host.AddComponent<CampManager>();
+}
+
+void Managers::GameInit() {
+    if (GameManager* game = Game()) game->Init();
+}
+
+DataManager& Managers::Data() { return *Instance()._data; }
+PoolManager& Managers::Pool() { return *Instance()._pool; }
+ResourceManager& Managers::Resource() { return *Instance()._resource; }
+SceneManagerEx& Managers::Scene() { return *Instance()._scene; }
+
+GameManager* Managers::Game() { return Instance()._game; }
+UnitManager* Managers::UnitMan() { return Instance()._unitMan; }
+UnitController* Managers::UnitCon() { return Instance()._unitCon; }
+EnemyController* Managers::EnemyCon() { return Instance()._enemyCon; }
+InputManager* Managers::Input() { return Instance()._input; }
+GridManager* Managers::Grid() { return Instance()._gird; }
+ParticleManager* Managers::Particle() { return Instance()._particle; }
+StageManager* Managers::Stage() { return Instance()._stage; }
+TempItemManager* Managers::TempItem() { return Instance()._tempItem; }
+WoodManager* Managers::Wood() { return Instance()._wood; }
+CampManager* Managers::Camp() { return Instance()._camp; }
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/component.h"
+
+namespace game {
+
+class DataManager;
+class PoolManager;
+class ResourceManager;
+class SceneManagerEx;
+class SoundManager;
+class UIManager;
+class GameManager;
+class UnitManager;
+class UnitController;
+class EnemyController;
+class InputManager;
+class GridManager;
+class ParticleManager;
+class StageManager;
+class TempItemManager;
+class WoodManager;
+class CampManager;
+
+// The one access point to every manager. The first read of any accessor
+// makes the hub: a component on "@Managers", kept across scene loads, that
+// owns the six plain managers and carries the eleven manager components.
+//
+// The hub lives as long as the world it was made in: destroying that world
+// (as every test does at its end) takes the hub with it, and the next read
+// in a new world makes a fresh one. A running game never destroys it.
+class Managers final : public engine::Component {
+public:
+    Managers();
+    ~Managers() override;
+
+    static DataManager& Data();
+    static PoolManager& Pool();
+    static ResourceManager& Resource();
+    static SceneManagerEx& Scene();
+
+    // Nothing until attached: a manager's creation step sees only those
+    // attached before it.
+    static GameManager* Game();
+    static UnitManager* UnitMan();
+    static UnitController* UnitCon();
+    static EnemyController* EnemyCon();
+    static InputManager* Input();
+    static GridManager* Grid();
+    static ParticleManager* Particle();
+    static StageManager* Stage();
+    static TempItemManager* TempItem();
+    static WoodManager* Wood();
+    static CampManager* Camp();
+
+    static void Init();
+    // Starts the game flow; the game scene calls it once its screen exists.
+    static void GameInit();
+    // Whether the hub exists, without making it.
+    static bool Exists() { return _instance != nullptr; }
+    // The hub's component, for routines that must outlive every scene.
+    static Managers& Host();
+
+private:
+    static Managers& Instance();
+
+    static Managers* _instance;
+
+    std::unique_ptr<DataManager> _data;
+    std::unique_ptr<PoolManager> _pool;
+    std::unique_ptr<ResourceManager> _resource;
+    std::unique_ptr<SceneManagerEx> _scene;
+
+    GameManager* _game = nullptr;
+    UnitManager* _unitMan = nullptr;
+    UnitController* _unitCon = nullptr;
+    EnemyController* _enemyCon = nullptr;
+    InputManager* _input = nullptr;
+    GridManager* _gird = nullptr;
+    ParticleManager* _particle = nullptr;
+    StageManager* _stage = nullptr;
+    TempItemManager* _tempItem = nullptr;
+    WoodManager* _wood = nullptr;
+    CampManager* _camp = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/data/temp_item_manager.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "game/core/managers.h"
+#include "game/core/resource_manager.h"
+#include "game/data/pref_keys.h"
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+bool TempItemManager::IsToken(const std::string& token) {
+    if (token == "NBox" || token == "PBox") return true;
+    return !token.empty() && token.size() <= 9 &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void TempItemManager::Awake() {
+    GetTempItemData();
+    _tempItemUnit = Managers::Resource().Instantiate("TempItemUnit", nullptr);
+}
+
+void TempItemManager::GetTempItemData() {
+    _tempItemList.clear();
+    const std::string stored = engine::Prefs::GetString(PrefKeys::TempItemData, "");
+    std::istringstream pieces(stored);
+    std::vector<std::string> dropped;
+    for (std::string token; pieces >> token;) {
+        if (IsToken(token)) {
+            _tempItemList.push_back(token);
+        } else {
+            dropped.push_back(token);
+        }
+    }
+    if (!dropped.empty()) {
+        engine::Log::Warning(fmt::format("Stored \"TempItemData\" holds {} unknown token(s) \"{}\"; "
+                                         "kept the {} valid one(s)",
+                                         dropped.size(), fmt::join(dropped, " "),
+                                         _tempItemList.size()));
+    }
+}
+
+void TempItemManager::AddTempItem(const std::string& token) {
+    _tempItemList.push_back(token);
+    SaveData();
+    GameManager* flow = Managers::Game();
+    if (flow == nullptr || flow->IsPlaying() || flow->IsLobby()) return;
+    if (GameScreen* screen = flow->GameScene()) screen->TempItemSetting();
+}
+
+void TempItemManager::UseTempItem() {
+    if (_tempItemList.empty()) return;
+    _tempItemList.erase(_tempItemList.begin());
+    SaveData();
+}
+
+void TempItemManager::SaveData() {
+    std::string stored;
+    for (const std::string& token : _tempItemList) stored += token + ' ';
+    std::sort(_tempItemList.begin(), _tempItemList.end());
+    engine::Prefs::SetString(PrefKeys::TempItemData, stored);
+    engine::Prefs::Save();
+}
+
+void TempItemManager::SetTempItemUnit(int level) {
+    engine::GameObject* preview = _tempItemUnit.Get();
+    if (preview == nullptr) return;
+    preview->SetActive(true);
+    (void)level;
+}
+
+void TempItemManager::OffUnit() {
+    if (engine::GameObject* preview = _tempItemUnit.Get()) preview->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+
+namespace game {
+
+// The reserve: rewards that could not go onto the board at once, as tokens
+// ("NBox", "PBox" or a unit level in decimal) that survive restarts. One
+// instance, on the hub's host object.
+class TempItemManager : public engine::Component {
+public:
+    static bool IsToken(const std::string& token);
+
+    // Empties the list and reads it back from the store.
+    void GetTempItemData();
+    void AddTempItem(const std::string& token);
+    // Removes the first token.
+    void UseTempItem();
+    // Stores the list as it stands, then sorts it in memory.
+    void SaveData();
+
+    // Only asked while the list is not empty.
+    const std::string& GetTempItemInfo() const { return _tempItemList.front(); }
+    bool IsEmptyTempItem() const { return _tempItemList.empty(); }
+    std::string GetTempItemCount() const { return std::to_string(_tempItemList.size()); }
+    const std::vector<std::string>& Tokens() const { return _tempItemList; }
+
+    // The display-only preview of a unit token.
+    void SetTempItemUnit(int level);
+    void OffUnit();
+    engine::GameObject* PreviewUnit() const { return _tempItemUnit.Get(); }
+
+protected:
+    void Awake() override;
+
+private:
+    std::vector<std::string> _tempItemList;
+    engine::Ref<engine::GameObject> _tempItemUnit;
+};
+
+}  // namespace game

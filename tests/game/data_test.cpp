@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/managers.h"
+#include "game/data/data_manager.h"
+#include "game/data/temp_item_manager.h"
+#include "game/flow/game_manager.h"
+#include "game_fixture.h"
+
+namespace game {
+namespace {
+
+using testing_support::GameTest;
+using testing_support::ScreenProbe;
+
+class DataTest : public GameTest {
+protected:
+    // A game screen that has registered itself, as the real one does.
+    ScreenProbe& RegisterScreen() {
+        auto& screen = world.CreateObject("Screen").AddComponent<ScreenProbe>();
+        Managers::Game()->SetGameScene(screen);
+        return screen;
+    }
+
+    static bool IsPending(const std::string& key) { return engine::Prefs::Pending().count(key) > 0; }
+    static bool IsStored(const std::string& key) { return engine::Prefs::Stored().count(key) > 0; }
+};
+
+TEST_F(DataTest, ANewPlayerStartsWithTheDefaults) {
+    DataManager& data = Managers::Data();
+    EXPECT_EQ(data.GetCoin(), 50);
+    EXPECT_EQ(data.GetHighLevel(), 1);
+    EXPECT_EQ(data.BossLevel, 1);
+    EXPECT_FALSE(data.IsGetItem(0));
+    EXPECT_FALSE(data.IsGetWood(0));
+    std::array<int, 25> board;
+    board.fill(DataManager::kEmpty);
+    board[2] = 0;
+    EXPECT_EQ(data.UnitData, board);
+    EXPECT_EQ(DataManager::FormatUnitData(board),
+              "-3,-3,0,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3");
+    EXPECT_EQ(CountLog("damaged"), 0);
+}
+
+TEST_F(DataTest, CoinsNeverGoBelowZeroAndTheScreenHearsOfEachChange) {
+    ScreenProbe& screen = RegisterScreen();
+    DataManager& data = Managers::Data();
+    data.UseCoin(80);
+    EXPECT_EQ(data.GetCoin(), 0);
+    EXPECT_EQ(std::get<int>(*engine::Prefs::Pending().at("Coin")), 0);  // written, not flushed
+    EXPECT_FALSE(IsStored("Coin"));
+
+    data.AddCoin(30);
+    GameManagerProbe::SetPhase(*Managers::Game(), false, true);
+    data.AddCoin(5);  // during a run affordability is left alone
+    data.UseCoin(10);
+    EXPECT_EQ(data.GetCoin(), 25);
+    EXPECT_EQ(screen.calls,
+              (std::vector<std::string>{"RefreshCoinText 0", "CheckEnoughCoin", "RefreshCoinText 30",
+                                        "CheckEnoughCoin", "RefreshCoinText 35", "RefreshCoinText 25",
+                                        "CheckEnoughCoin"}));
+    data.SaveCoinData();
+    EXPECT_EQ(std::get<int>(engine::Prefs::Stored().at("Coin")), 25);
+}
+
+TEST_F(DataTest, CoinChangesBeforeTheScreenExistsGoNowhere) {
+    Managers::Data().AddCoin(10);
+    Managers::Data().UseCoin(5);
+    EXPECT_EQ(Managers::Data().GetCoin(), 55);
+}
+
+TEST_F(DataTest, OnlyAHigherLevelIsStoredAndOpensThePopup) {
+    ScreenProbe& screen = RegisterScreen();
+    DataManager& data = Managers::Data();
+    data.SetHighLevel(1);
+    data.SetHighLevel(0);
+    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_FALSE(IsPending("HighLevel"));
+
+    data.SetHighLevel(2);
+    EXPECT_EQ(data.GetHighLevel(), 2);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"ShowNewLevelPopup 2"}));
+    EXPECT_TRUE(IsPending("HighLevel"));
+}
+
+TEST_F(DataTest, AnItemTakenOnAFullBoardGoesToTheReserve) {
+    // Before the board is first laid out it has no free cell.
+    DataManager& data = Managers::Data();
+    const auto board = data.UnitData;
+    data.SetItemData(7);
+    data.SetItemData(12);
+    EXPECT_EQ(Managers::TempItem()->Tokens(), (std::vector<std::string>{"NBox", "NBox"}));
+    EXPECT_EQ(data.UnitData, board);
+    EXPECT_EQ(std::get<std::string>(engine::Prefs::Stored().at("ItemGetData")), "7,12");
+    EXPECT_EQ(std::get<std::string>(engine::Prefs::Stored().at("TempItemData")), "NBox NBox ");
+    EXPECT_TRUE(data.IsGetItem(12));
+}
+
+TEST_F(DataTest, PickupRecordsCompareWholeNumbers) {
+    struct Case {
+        const char* record;
+        int index;
+        bool taken;
+    };
+    for (const Case& c : {Case{"13,23", 3, false}, Case{"1,3", 3, true}, Case{"", 0, false},
+                          Case{"30", 3, false}, Case{"4", 4, true}}) {
+        engine::Prefs::SetString("ItemGetData", c.record);
+        engine::Prefs::SetString("WoodGetData", c.record);
+        Managers::Data().GetData();
+        EXPECT_EQ(Managers::Data().IsGetItem(c.index), c.taken) << c.record << " / " << c.index;
+        EXPECT_EQ(Managers::Data().IsGetWood(c.index), c.taken) << c.record << " / " << c.index;
+    }
+}
+
+TEST_F(DataTest, WoodRecordsAppendAndANegativeIndexWritesNothing) {
+    DataManager& data = Managers::Data();
+    data.SetWoodData(-1);
+    EXPECT_FALSE(IsStored("WoodGetData"));
+    EXPECT_FALSE(IsPending("WoodGetData"));
+    data.SetWoodData(4);
+    data.SetWoodData(14);
+    EXPECT_EQ(std::get<std::string>(engine::Prefs::Stored().at("WoodGetData")), "4,14");
+
+    data.ClearStageData();
+    EXPECT_FALSE(data.IsGetWood(4));
+    EXPECT_EQ(std::get<std::string>(*engine::Prefs::Pending().at("WoodGetData")), "");
+    EXPECT_EQ(std::get<std::string>(*engine::Prefs::Pending().at("ItemGetData")), "");
+    EXPECT_TRUE(IsPending("Coin"));
+}
+
+TEST_F(DataTest, DamagedSavesAreReadAsFarAsTheyAreValid) {
+    struct Case {
+        const char* stored;
+        std::vector<int> firstCells;  // the rest must be empty
+    };
+    const std::vector<Case> cases = {
+        {"1,2,x,4", {1, 2}},
+        {"0,-9,0", {0}},
+        {"5,6", {5, 6}},
+        {"", {}},
+        {"0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,7",
+         std::vector<int>(25, 0)},
+    };
+    DataManager& data = Managers::Data();
+    for (const Case& c : cases) {
+        engine::Log::ClearCapture();
+        engine::Prefs::SetString("UnitData", c.stored);
+        data.GetData();
+        std::array<int, 25> expected;
+        expected.fill(DataManager::kEmpty);
+        std::copy(c.firstCells.begin(), c.firstCells.end(), expected.begin());
+        EXPECT_EQ(data.UnitData, expected) << c.stored;
+        EXPECT_EQ(CountLog("Stored \"UnitData\" is damaged"), 1) << c.stored;
+    }
+
+    engine::Log::ClearCapture();
+    engine::Prefs::SetString("ItemGetData", "2,,x,5");
+    engine::Prefs::SetInt("Coin", -40);
+    Managers::Data().GetData();
+    EXPECT_TRUE(Managers::Data().IsGetItem(5));
+    EXPECT_EQ(Managers::Data().GetCoin(), 0);
+    EXPECT_EQ(CountLog("Stored \"ItemGetData\" is damaged"), 1);
+    EXPECT_EQ(CountLog("Stored \"Coin\" is negative"), 1);
+}
+
+}  // namespace
+}  // namespace game

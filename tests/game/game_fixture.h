@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/world.h"
+#include "game/core/game_screen.h"
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+// Puts the game into a phase without playing up to it.
+struct GameManagerProbe {
+    static void SetPhase(GameManager& flow, bool isLobby, bool isPlaying) {
+        flow._isLobby = isLobby;
+        flow._isPlaying = isPlaying;
+    }
+};
+
+namespace testing_support {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A fresh world, an empty in-memory store and an empty log capture per test.
+// The hub is made by the first accessor a test reads and goes with the world.
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() {
+        engine::Prefs::DeleteAll();
+        engine::Prefs::Save();
+        engine::Log::ClearCapture();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(kFrame);
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    static int CountLog(const std::string& fragment) {
+        int count = 0;
+        for (const engine::LogLine& line : engine::Log::Since(0)) {
+            if (line.text.find(fragment) != std::string::npos) ++count;
+        }
+        return count;
+    }
+
+    engine::World world{"Game"};
+};
+
+// Records what the data and reserve managers tell the game screen.
+class ScreenProbe : public engine::Component, public GameScreen {
+public:
+    void RefreshCoinText(int coin) override { calls.push_back("RefreshCoinText " + std::to_string(coin)); }
+    void CheckEnoughCoin() override { calls.push_back("CheckEnoughCoin"); }
+    void TempItemSetting() override { calls.push_back("TempItemSetting"); }
+    void ShowNewLevelPopup(int newLevel) override {
+        calls.push_back("ShowNewLevelPopup " + std::to_string(newLevel));
+    }
+
+    std::vector<std::string> calls;
+};
+
+}  // namespace testing_support
+}  // namespace game

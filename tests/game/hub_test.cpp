@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/resource/resources.h"
+#include "game/board/grid_manager.h"
+#include "game/board/input_manager.h"
+#include "game/board/unit_manager.h"
+#include "game/core/enemy_controller.h"
+#include "game/core/managers.h"
+#include "game/core/resource_manager.h"
+#include "game/data/data_manager.h"
+#include "game/data/temp_item_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/run/camp_manager.h"
+#include "game/run/particle_manager.h"
+#include "game/run/stage_manager.h"
+#include "game/run/unit_controller.h"
+#include "game/run/wood_manager.h"
+#include "game_fixture.h"
+
+namespace game {
+namespace {
+
+using testing_support::GameTest;
+
+TEST_F(GameTest, FirstReadMakesOneHubWithEngineSettingsAndManagersInOrder) {
+    EXPECT_FALSE(Managers::Exists());
+    Managers::Data();
+    const engine::TimeState& time = world.Time();
+    EXPECT_EQ(time.targetFrameRate, 60);
+    EXPECT_EQ(time.vSyncCount, 0);
+    EXPECT_FALSE(time.multiTouchEnabled);
+
+    engine::GameObject* host = world.Find("@Managers");
+    ASSERT_NE(host, nullptr);
+    std::vector<std::string> kinds;
+    for (const auto& component : host->Components()) kinds.push_back(typeid(*component).name());
+    const std::vector<std::string> expected = {
+        typeid(engine::Transform).name(), typeid(Managers).name(),
+        typeid(GameManager).name(),       typeid(UnitManager).name(),
+        typeid(UnitController).name(),    typeid(EnemyController).name(),
+        typeid(InputManager).name(),      typeid(GridManager).name(),
+        typeid(ParticleManager).name(),   typeid(StageManager).name(),
+        typeid(TempItemManager).name(),   typeid(WoodManager).name(),
+        typeid(CampManager).name(),
+    };
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(Managers::Game(), host->GetComponent<GameManager>());
+    EXPECT_EQ(Managers::Camp(), host->GetComponent<CampManager>());
+    EXPECT_NE(Managers::EnemyCon(), nullptr);
+
+    // Later reads make nothing new.
+    Managers::Pool();
+    Managers::Grid();
+    int hosts = 0;
+    world.ForEachObject([&](engine::GameObject& o) { hosts += o.Name() == "@Managers"; }, true);
+    EXPECT_EQ(hosts, 1);
+}
+
+TEST_F(GameTest, HubAndItsManagersOutliveASceneLoad) {
+    GameManager* flow = Managers::Game();
+    DataManager* data = &Managers::Data();
+    world.CreateObject("SceneThing");
+    world.LoadScene("Game");
+    Step();
+    EXPECT_EQ(world.Find("SceneThing"), nullptr);
+    EXPECT_NE(world.Find("@Managers"), nullptr);
+    EXPECT_NE(world.Find("@Pool_Root"), nullptr);
+    EXPECT_EQ(Managers::Game(), flow);
+    EXPECT_EQ(&Managers::Data(), data);
+}
+
+// What the reserve manager's creation step sees, recorded by the template it
+// makes there.
+struct CreationStepView {
+    static inline bool ran = false;
+    static inline bool hasWood = true;
+    static inline bool hasCamp = true;
+    static inline bool hasOwn = true;
+    static inline bool hasGrid = false;
+    static inline int coin = 0;
+    static inline std::string poolRoot;
+};
+
+TEST_F(GameTest, ReserveCreationStepSeesOnlyWhatWasMadeBeforeIt) {
+    engine::Prefs::SetInt("Coin", 321);
+    engine::Prefs::Save();
+    engine::Resources::RegisterTemplate({.name = "TempItemUnit", .poolable = false,
+                                         .build = [](engine::GameObject&) {
+                                             CreationStepView::ran = true;
+                                             CreationStepView::hasWood = Managers::Wood() != nullptr;
+                                             CreationStepView::hasCamp = Managers::Camp() != nullptr;
+                                             CreationStepView::hasOwn = Managers::TempItem() != nullptr;
+                                             CreationStepView::hasGrid = Managers::Grid() != nullptr;
+                                             CreationStepView::coin = Managers::Data().GetCoin();
+                                             Managers::Resource();
+                                             if (auto* root = Managers::Pool().Root()) {
+                                                 CreationStepView::poolRoot = root->GetGameObject().Name();
+                                             }
+                                         }});
+    Managers::Init();
+    // Later tests meet the template as the game has it: not yet there.
+    engine::Resources::RegisterTemplate({.name = "TempItemUnit", .poolable = false, .build = {}});
+
+    EXPECT_TRUE(CreationStepView::ran);
+    EXPECT_FALSE(CreationStepView::hasWood);
+    EXPECT_FALSE(CreationStepView::hasCamp);
+    EXPECT_FALSE(CreationStepView::hasOwn);
+    EXPECT_TRUE(CreationStepView::hasGrid);
+    EXPECT_EQ(CreationStepView::coin, 321);
+    EXPECT_EQ(CreationStepView::poolRoot, "@Pool_Root");
+    EXPECT_NE(Managers::TempItem()->PreviewUnit(), nullptr);
+}
+
+TEST_F(GameTest, DestroyingTheWorldTakesTheHubWithIt) {
+    {
+        engine::World other("Other");
+        Managers::Data();
+        EXPECT_TRUE(Managers::Exists());
+    }
+    EXPECT_FALSE(Managers::Exists());
+}
+
+}  // namespace
+}  // namespace game

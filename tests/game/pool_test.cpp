@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/resource/resources.h"
+#include "game/core/managers.h"
+#include "game/core/pool_manager.h"
+#include "game/core/resource_manager.h"
+#include "game_fixture.h"
+
+namespace game {
+namespace {
+
+using testing_support::GameTest;
+
+class PoolTest : public GameTest {
+protected:
+    PoolTest() {
+        engine::Resources::RegisterTemplate({.name = "Coin", .poolable = true, .build = {}});
+        engine::Resources::RegisterTemplate({.name = "Crate", .poolable = false, .build = {}});
+    }
+
+    // Idle instances of a pool, as found under its root.
+    static std::vector<engine::GameObject*> Idle(const std::string& name) {
+        std::vector<engine::GameObject*> idle;
+        const Pool* pool = Managers::Pool().Find(name);
+        if (pool == nullptr) return idle;
+        for (engine::Transform* child : pool->Root()->Children()) {
+            idle.push_back(&child->GetGameObject());
+        }
+        return idle;
+    }
+};
+
+TEST_F(PoolTest, FirstUseMakesFiveIdleAndHandsOneOut) {
+    engine::GameObject* coin = Managers::Resource().Instantiate("Coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->Name(), "Coin");
+    EXPECT_TRUE(coin->ActiveInHierarchy());
+    EXPECT_EQ(coin->GetTransform().Parent(), nullptr);
+    EXPECT_TRUE(coin->GetComponent<Poolable>()->IsUsing());
+
+    const Pool* pool = Managers::Pool().Find("Coin");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->Root()->GetGameObject().Name(), "Coin_Root");
+    EXPECT_EQ(pool->Root()->Parent(), Managers::Pool().Root());
+    EXPECT_EQ(Managers::Pool().Root()->GetGameObject().Name(), "@Pool_Root");
+    const auto idle = Idle("Coin");
+    ASSERT_EQ(idle.size(), 4u);
+    for (engine::GameObject* instance : idle) {
+        EXPECT_EQ(instance->Name(), "Coin");
+        EXPECT_FALSE(instance->ActiveSelf());
+    }
+}
+
+TEST_F(PoolTest, ASixthInstanceIsMadeAndAllSixComeBack) {
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < 6; ++i) out.push_back(Managers::Resource().Instantiate("Coin"));
+    EXPECT_TRUE(Idle("Coin").empty());
+    for (engine::GameObject* coin : out) Managers::Resource().Destroy(coin);
+    EXPECT_EQ(Idle("Coin").size(), 6u);
+    EXPECT_EQ(Managers::Pool().Find("Coin")->IdleCount(), 6u);
+
+    // Given back twice, it still sits in the pool once.
+    Managers::Resource().Destroy(out[0]);
+    EXPECT_EQ(Managers::Pool().Find("Coin")->IdleCount(), 6u);
+}
+
+TEST_F(PoolTest, TimedReturnAndAnEarlyReturnThatStopsTheTimer) {
+    engine::GameObject* coin = Managers::Resource().Instantiate("Coin", glm::vec3(1, 2, 3), 1.5f);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->GetTransform().Position(), glm::vec3(1, 2, 3));
+    StepSeconds(1.4f);
+    EXPECT_TRUE(coin->ActiveSelf());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(coin->ActiveSelf());
+    EXPECT_FALSE(coin->GetComponent<Poolable>()->IsUsing());
+
+    // Back by hand at 0.5 s, out again at once: the old timer must not take it
+    // back at 1.5 s.
+    engine::GameObject* timed = Managers::Resource().Instantiate("Coin", glm::vec3(0), 1.5f);
+    StepSeconds(0.5f);
+    Managers::Resource().Destroy(timed);
+    engine::GameObject* again = Managers::Resource().Instantiate("Coin");
+    EXPECT_EQ(again, timed);
+    StepSeconds(2.0f);
+    EXPECT_TRUE(again->ActiveSelf());
+    EXPECT_TRUE(again->GetComponent<Poolable>()->IsUsing());
+}
+
+TEST_F(PoolTest, UnpooledCopiesAndTheirDelayedDestroyOnTheRealClock) {
+    engine::GameObject* crate = Managers::Resource().Instantiate("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->Name(), "Crate");
+    EXPECT_EQ(crate->GetComponent<Poolable>(), nullptr);
+    EXPECT_EQ(Managers::Pool().Find("Crate"), nullptr);
+
+    // The game is paused; the delay still runs out.
+    world.Time().timeScale = 0.0f;
+    engine::Ref<engine::GameObject> ref = crate;
+    Managers::Resource().Destroy(crate, 0.5f);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(ref);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(PoolTest, ARenamedInstanceIsDestroyedWhenGivenBack) {
+    engine::GameObject* coin = Managers::Resource().Instantiate("Coin");
+    coin->SetName("Gold");
+    engine::Ref<engine::GameObject> ref = coin;
+    Managers::Resource().Destroy(coin);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Managers::Pool().Find("Coin")->IdleCount(), 4u);
+}
+
+TEST_F(PoolTest, AMissingTemplateIsLoggedAndGivesNothing) {
+    EXPECT_EQ(Managers::Resource().Instantiate("NoSuchThing"), nullptr);
+    EXPECT_EQ(Managers::Resource().Instantiate("NoSuchThing", glm::vec3(0), 1.0f), nullptr);
+    EXPECT_EQ(CountLog("Failed to load prefab : NoSuchThing"), 2);
+}
+
+TEST_F(PoolTest, LoadCachesMissesAndTellsKindsApart) {
+    ResourceManager& resources = Managers::Resource();
+    const std::size_t before = engine::Resources::LoadCount();
+    EXPECT_EQ(resources.Load<engine::TextAsset>("nowhere/at_all"), nullptr);
+    EXPECT_EQ(resources.Load<engine::TextAsset>("nowhere/at_all"), nullptr);
+    EXPECT_EQ(engine::Resources::LoadCount(), before + 1);
+    // A path cached as one kind gives nothing when asked as another.
+    ASSERT_NE(Managers::Resource().Load<engine::Template>("Crate"), nullptr);
+    EXPECT_EQ(Managers::Resource().Load<engine::TextAsset>("Crate"), nullptr);
+}
+
+}  // namespace
+}  // namespace game
