@@ -1,9 +1,12 @@
 #include "engine/prefs/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <system_error>
@@ -240,10 +243,11 @@ Attempt TryOpen(const std::filesystem::path& file) {
         return attempt;
     }
 
-    // Rollback journal with full sync: one file at rest, every commit on disk
-    // before Save() returns.
+    // Write-ahead log with full sync: every commit is on disk before Save()
+    // returns, at one sync per flush (a rollback journal costs about four).
+    // Closing folds the log back, leaving the one file at rest.
     const bool prepared =
-        Exec(db, "PRAGMA journal_mode = DELETE") && Exec(db, "PRAGMA synchronous = FULL") &&
+        Exec(db, "PRAGMA journal_mode = WAL") && Exec(db, "PRAGMA synchronous = FULL") &&
         (!fresh || Exec(db, fmt::format("BEGIN IMMEDIATE;"
                                         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                                         "PRAGMA application_id = {};"
@@ -271,6 +275,14 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return named;
 }
 
+// 0 or the errno of the failure; an existing `to` is never replaced, where
+// the file system can promise that.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // Renames the file (and its journal, which belongs to it) to the first free
 // "<name>.damaged-N". Never overwrites anything.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
@@ -278,16 +290,19 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     for (int n = 1; n < 10000; ++n) {
         std::filesystem::path aside = WithSuffix(file, fmt::format(".damaged-{}", n));
         if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
-        std::filesystem::rename(file, aside, error);
-        if (error) {
-            Log::Error(fmt::format("Cannot move the preference store {} aside: {}", file.string(), error.message()));
+        if (const int failure = RenameNoReplace(file, aside); failure == EEXIST) {
+            continue;
+        } else if (failure != 0) {
+            Log::Error(fmt::format("Cannot move the preference store {} aside: {}", file.string(),
+                                   std::generic_category().message(failure)));
             return std::nullopt;
         }
         for (std::string_view sidecar : {"-journal", "-wal", "-shm"}) {
             const auto from = WithSuffix(file, sidecar);
             if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
-            std::filesystem::rename(from, WithSuffix(aside, sidecar), error);
-            if (error) Log::Warning(fmt::format("Cannot move {} aside: {}", from.string(), error.message()));
+            if (const int failure = RenameNoReplace(from, WithSuffix(aside, sidecar)); failure != 0) {
+                Log::Warning(fmt::format("Cannot move {} aside: {}", from.string(), std::generic_category().message(failure)));
+            }
         }
         return aside;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <variant>
 
@@ -85,7 +87,8 @@ TEST_F(PrefsStore, FlushedValuesSurviveReopeningExactly) {
     Prefs::SetString("empty", "");
     ASSERT_TRUE(Prefs::Save());
     Prefs::SetInt("max", 1);
-    Prefs::DeleteKey("empty");
+    Prefs::SetInt("gone", 1);
+    Prefs::DeleteKey("gone");
     ASSERT_TRUE(Prefs::Save());
     Prefs::Close();
     EXPECT_FALSE(Prefs::IsOpen());
@@ -93,6 +96,7 @@ TEST_F(PrefsStore, FlushedValuesSurviveReopeningExactly) {
 
     ASSERT_TRUE(Prefs::Open(file));
     EXPECT_EQ(Prefs::Stored(), (std::map<std::string, PrefValue>{
+                                   {"empty", std::string()},
                                    {"max", 1},
                                    {"min", -2147483647 - 1},
                                    {"third", 1.0f / 3.0f},
@@ -114,6 +118,7 @@ TEST_F(PrefsStore, CloseFlushesAndDeleteAllReachesTheFile) {
     Prefs::DeleteAll();
     Prefs::SetString("c", "kept");
     Prefs::Close();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "one file at rest";
 
     ASSERT_TRUE(Prefs::Open(file));
     EXPECT_EQ(Prefs::Stored(), (std::map<std::string, PrefValue>{{"c", std::string("kept")}}));
