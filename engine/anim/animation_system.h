@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+class Animator;
+class ParticleEffect;
+
+// Advances the enabled animators, then the playing effects, by game time at
+// FrameStage::Animation. Components that join during the stage wait for the
+// next frame; those that leave are skipped at once.
+class AnimationSystem final : public WorldSystem {
+public:
+    explicit AnimationSystem(World& world) : _world(world) {}
+
+    void Tick(FrameStage stage) override;
+
+private:
+    friend class Animator;
+    friend class ParticleEffect;
+
+    template <class T>
+    static void AdvanceAll(std::vector<T*>& list, float seconds) {
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (T* item = list[i]) item->Advance(seconds);
+        }
+    }
+    template <class T>
+    void Remove(std::vector<T*>& list, T& item) {
+        for (T*& entry : list) {
+            if (entry != &item) continue;
+            entry = nullptr;  // compacted after the stage, so that indices hold during it
+            if (!_ticking) std::erase(list, nullptr);
+            return;
+        }
+    }
+
+    World& _world;
+    std::vector<Animator*> _animators;
+    std::vector<ParticleEffect*> _effects;
+    bool _ticking = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/physics/collider.h"
+
+#include "engine/physics/physics_system.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t NextCreationOrder() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+}  // namespace
+
+Collider::Collider() : _creationOrder(NextCreationOrder()) {}
+
+int Collider::Layer() const { return GetGameObject().Layer(); }
+
+void Collider::Awake() { GetWorld().System<PhysicsSystem>().Add(*this); }
+
+void Collider::OnDestroy() {
+    if (auto* physics = GetWorld().FindSystem<PhysicsSystem>()) physics->Remove(*this);
+}
+
+Bounds BoxCollider::WorldBounds() const {
+    return Bounds::OfTransformedBox(GetTransform().LocalToWorld(), center, size);
+}
+
+}  // namespace engine

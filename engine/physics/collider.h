@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/physics/geometry.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// A shape that ray and overlap queries find and that takes part in trigger
+// contacts. Queries work on its world bounds, an axis-aligned box.
+class Collider : public Component {
+public:
+    // A trigger volume reports what enters it instead of being solid.
+    bool isTrigger = false;
+
+    virtual Bounds WorldBounds() const = 0;
+
+    // Seen by queries and contacts: enabled, on an active object, not being destroyed.
+    bool IsLive() const { return IsActiveAndEnabled() && !IsDestroyPending(); }
+    int Layer() const;
+    // Rises with every collider made; queries list colliders in this order.
+    std::uint64_t CreationOrder() const { return _creationOrder; }
+
+protected:
+    Collider();
+
+    void Awake() override;
+    void OnDestroy() override;
+    bool TakesFrameSteps() const override { return false; }
+
+private:
+    std::uint64_t _creationOrder;
+};
+
+// A box of `size` around `center`, both in the object's local space.
+class BoxCollider : public Collider {
+public:
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+
+    Bounds WorldBounds() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Writes "receiver<-other" for every trigger entry its object hears.
+class ContactLog : public Component {
+public:
+    ContactLog(std::vector<std::string>& journal, std::function<void(Collider&)> onEnter = {})
+        : _journal(journal), _onEnter(std::move(onEnter)) {}
+
+    void OnTriggerEnter(Collider& other) override {
+        _journal.push_back(GetGameObject().Name() + "<-" + other.GetGameObject().Name());
+        if (_onEnter) _onEnter(other);
+    }
+
+private:
+    std::vector<std::string>& _journal;
+    std::function<void(Collider&)> _onEnter;
+};
+
+class PhysicsContacts : public testing::Test {
+protected:
+    GameObject& Make(const std::string& name, float z, bool trigger, bool moving) {
+        GameObject& object = world.CreateObject(name);
+        object.GetTransform().SetPosition({0.0f, 0.0f, z});
+        object.AddComponent<BoxCollider>().isTrigger = trigger;
+        if (moving) object.AddComponent<Rigidbody>();
+        object.AddComponent<ContactLog>(journal);
+        return object;
+    }
+    void MoveTo(GameObject& object, float z) { object.GetTransform().SetPosition({0.0f, 0.0f, z}); }
+    std::vector<std::string> Frame() {
+        journal.clear();
+        world.Step(kFrame);
+        return journal;
+    }
+
+    World world;
+    std::vector<std::string> journal;
+    const std::vector<std::string> none;
+};
+
+TEST_F(PhysicsContacts, EntryIsHeardOncePerEntryByBothSides) {
+    GameObject& chest = Make("Chest", 5.0f, true, false);
+    GameObject& unit = Make("Unit", 0.0f, false, true);
+    const std::vector<std::string> entry{"Chest<-Unit", "Unit<-Chest"};
+
+    EXPECT_EQ(Frame(), none);
+    MoveTo(unit, 4.2f);
+    EXPECT_EQ(Frame(), entry);
+    MoveTo(unit, 5.0f);
+    EXPECT_EQ(Frame(), none);  // staying inside
+    MoveTo(unit, 7.0f);
+    EXPECT_EQ(Frame(), none);  // left
+    MoveTo(unit, 5.5f);
+    EXPECT_EQ(Frame(), entry);  // back in
+
+    // Switching either side off is leaving; on again inside is a new entry.
+    unit.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(Frame(), none);
+    unit.GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_EQ(Frame(), entry);
+    chest.SetActive(false);
+    EXPECT_EQ(Frame(), none);
+    chest.SetActive(true);
+    EXPECT_EQ(Frame(), entry);
+}
+
+TEST_F(PhysicsContacts, NeedAMovingColliderAndATrigger) {
+    Make("FixedTrigger", 0.0f, true, false);
+    Make("FixedSolid", 0.2f, false, false);
+    Make("MovingSolid", 0.4f, false, true);
+    Make("OtherMovingSolid", 0.6f, false, true);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"FixedTrigger<-MovingSolid",
+                                                 "MovingSolid<-FixedTrigger",
+                                                 "FixedTrigger<-OtherMovingSolid",
+                                                 "OtherMovingSolid<-FixedTrigger"}));
+}
+
+TEST_F(PhysicsContacts, TwoMovingTriggersMeetOnce) {
+    Make("A", 0.0f, true, true);
+    Make("B", 0.5f, true, true);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"A<-B", "B<-A"}));
+}
+
+TEST_F(PhysicsContacts, OnlyLiveComponentsOfLiveObjectsAreCalled) {
+    // The first of three pickups destroys the unit that touches it: neither
+    // the unit nor the later pickups hear of it any more.
+    const Ref<GameObject> unit = Make("Unit", 0.0f, false, true);
+    for (const char* name : {"Pickup1", "Pickup2", "Pickup3"}) {
+        GameObject& pickup = world.CreateObject(name);
+        pickup.AddComponent<BoxCollider>().isTrigger = true;
+        pickup.AddComponent<ContactLog>(journal, [&](Collider& other) {
+            world.Destroy(other.GetGameObject());
+        });
+    }
+    // A disabled behaviour hears nothing; a second enabled one does.
+    world.Find("Pickup1")->GetComponent<ContactLog>()->SetEnabled(false);
+    world.Find("Pickup1")->AddComponent<ContactLog>(journal, [&](Collider& other) {
+        world.Destroy(other.GetGameObject());
+    });
+
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Pickup1<-Unit"}));
+    EXPECT_FALSE(unit);
+    EXPECT_EQ(Frame(), none);
+}
+
+TEST_F(PhysicsContacts, ATriggerThatSwitchesItselfOffStillLetsTheVisitorHear) {
+    // As a pickup does once collected: the entry happened, so both sides hear it,
+    // and it is not heard again while the unit stays.
+    GameObject& unit = Make("Unit", 0.0f, false, true);
+    GameObject& wood = world.CreateObject("Wood");
+    auto& woodCollider = wood.AddComponent<BoxCollider>();
+    woodCollider.isTrigger = true;
+    wood.AddComponent<ContactLog>(journal, [&](Collider&) { woodCollider.SetEnabled(false); });
+
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Wood<-Unit", "Unit<-Wood"}));
+    EXPECT_EQ(Frame(), none);
+    MoveTo(unit, 0.1f);
+    EXPECT_EQ(Frame(), none);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_system.h"
+
+namespace engine {
+namespace {
+
+GameObject& MakeBox(World& world, const std::string& name, const glm::vec3& position,
+                    int layer = 0, const glm::vec3& size = glm::vec3(1.0f),
+                    Transform* parent = nullptr) {
+    GameObject& object = world.CreateObject(name, parent);
+    object.GetTransform().SetPosition(position);
+    object.SetLayer(layer);
+    object.AddComponent<BoxCollider>().size = size;
+    return object;
+}
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (const Collider* collider : colliders) names.push_back(collider->GetGameObject().Name());
+    return names;
+}
+
+// Creation order differs from scene order and from position: a parent made
+// late, children reordered, and an object made inactive first that wakes last.
+std::vector<std::string> OverlapOfShuffledScene() {
+    World world;
+    GameObject& sleeper = MakeBox(world, "Sleeper", {0, 0, 0.5f}, 8);
+    sleeper.SetActive(false);
+    GameObject& rack = world.CreateObject("Rack");
+    MakeBox(world, "Far", {0, 0, 0.9f}, 8, glm::vec3(1.0f), &rack.GetTransform());
+    MakeBox(world, "Near", {0, 0, -0.9f}, 8, glm::vec3(1.0f), &rack.GetTransform());
+    MakeBox(world, "Root", {0, 0, 0}, 8);
+    MakeBox(world, "OtherLayer", {0, 0, 0}, 7);
+    rack.GetTransform().GetChild(1)->SetAsFirstSibling();
+    rack.GetTransform().SetAsLastSibling();
+    sleeper.SetActive(true);
+    return Names(world.System<PhysicsSystem>().OverlapBox({0, 0, 0}, {0.1f, 1.0f, 1.0f}, 1u << 8));
+}
+
+TEST(PhysicsOverlap, ListsCollidersInCreationOrderForTheSameScene) {
+    const std::vector<std::string> first = OverlapOfShuffledScene();
+    EXPECT_EQ(first, (std::vector<std::string>{"Sleeper", "Far", "Near", "Root"}));
+    EXPECT_EQ(OverlapOfShuffledScene(), first);
+}
+
+TEST(PhysicsOverlap, SkipsWhatIsOutsideOffOrGone) {
+    World world;
+    MakeBox(world, "Touching", {0, 0, 1.0f});  // its face meets the query's face
+    MakeBox(world, "Beyond", {0, 0, 1.1f});
+    MakeBox(world, "Inactive", {0, 0, 0}).SetActive(false);
+    MakeBox(world, "Disabled", {0, 0, 0}).GetComponent<BoxCollider>()->SetEnabled(false);
+    world.Destroy(MakeBox(world, "Destroyed", {0, 0, 0}));
+    GameObject& wide = MakeBox(world, "Wide", {3, 0, 0});
+    wide.GetComponent<BoxCollider>()->size = {5.0f, 1.0f, 1.0f};
+    MakeBox(world, "OffLayer", {0, 0, 0}, 40);  // no mask holds a layer beyond 31
+
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, {0.5f, 0.5f, 0.5f})),
+              (std::vector<std::string>{"Touching", "Wide"}));
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, {0.5f, 0.5f, 0.5f})),
+              (std::vector<std::string>{"Touching", "Wide"}));
+}
+
+TEST(PhysicsBounds, FollowTheWholeTransformChain) {
+    World world;
+    GameObject& parent = world.CreateObject("Parent");
+    parent.GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    parent.GetTransform().SetEulerAngles({0.0f, 45.0f, 0.0f});
+    parent.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    GameObject& child = world.CreateObject("Child", &parent.GetTransform());
+    auto& box = child.AddComponent<BoxCollider>();
+    box.center = {0.0f, 1.0f, 0.0f};
+    box.size = {1.0f, 1.0f, 1.0f};
+
+    const Bounds bounds = box.WorldBounds();
+    const float half = std::sqrt(2.0f);  // a unit square turned 45 degrees, doubled
+    EXPECT_NEAR(bounds.min.x, 10.0f - half, 1e-4f);
+    EXPECT_NEAR(bounds.max.z, half, 1e-4f);
+    EXPECT_NEAR(bounds.min.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(bounds.max.y, 3.0f, 1e-4f);
+}
+
+struct RayCase {
+    const char* name;
+    std::function<void(World&)> change;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+    LayerMask mask;
+    const char* expected;  // empty: no hit
+    float distance;
+};
+
+class PhysicsRaycast : public testing::TestWithParam<RayCase> {};
+
+// Along +z: "Near" at z = 5 on layer 0, "Far" at z = 10 on layer 6, "Hidden"
+// at z = 3 on the ignore-raycast layer.
+TEST_P(PhysicsRaycast, HitsTheNearestColliderItMaySee) {
+    const RayCase& c = GetParam();
+    World world;
+    MakeBox(world, "Near", {0, 0, 5});
+    MakeBox(world, "Far", {0, 0, 10}, 6);
+    MakeBox(world, "Hidden", {0, 0, 3}, kIgnoreRaycastLayer);
+    if (c.change) c.change(world);
+
+    const auto hit = Physics::Raycast(c.origin, c.direction, c.maxDistance, c.mask);
+    if (std::string(c.expected).empty()) {
+        EXPECT_FALSE(hit.has_value()) << hit->collider->GetGameObject().Name();
+        return;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->GetGameObject().Name(), c.expected);
+    EXPECT_FLOAT_EQ(hit->distance, c.distance);
+    const glm::vec3 expectedPoint = c.origin + glm::normalize(c.direction) * c.distance;
+    EXPECT_NEAR(glm::distance(hit->point, expectedPoint), 0.0f, 1e-5f);
+}
+
+void Deactivate(World& world, const char* name) { world.Find(name)->SetActive(false); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsRaycast,
+    testing::Values(
+        RayCase{"DefaultMaskSkipsIgnoreRaycast", {}, {0, 0, 0}, {0, 0, 1}, 20, kDefaultRaycastLayers, "Near", 4.5f},
+        RayCase{"AllLayersSeeIgnoreRaycast", {}, {0, 0, 0}, {0, 0, 1}, 20, kAllLayers, "Hidden", 2.5f},
+        RayCase{"MaskPassesOverNearer", {}, {0, 0, 0}, {0, 0, 1}, 20, 1u << 6, "Far", 9.5f},
+        RayCase{"UnnormalisedDirection", {}, {0, 0, 0}, {0, 0, 7}, 20, 1u << 6, "Far", 9.5f},
+        RayCase{"TooShort", {}, {0, 0, 0}, {0, 0, 1}, 4.4f, kDefaultRaycastLayers, "", 0},
+        RayCase{"ExactlyLongEnough", {}, {0, 0, 0}, {0, 0, 1}, 4.5f, kDefaultRaycastLayers, "Near", 4.5f},
+        RayCase{"PointingAway", {}, {0, 0, 0}, {0, 0, -1}, 20, kAllLayers, "", 0},
+        RayCase{"ZeroDirection", {}, {0, 0, 0}, {0, 0, 0}, 20, kAllLayers, "", 0},
+        RayCase{"InactiveNearerIsPassed",
+                [](World& w) { Deactivate(w, "Near"); }, {0, 0, 0}, {0, 0, 1}, 20, kDefaultRaycastLayers, "Far", 9.5f},
+        RayCase{"DisabledNearerIsPassed",
+                [](World& w) { w.Find("Near")->GetComponent<BoxCollider>()->SetEnabled(false); },
+                {0, 0, 0}, {0, 0, 1}, 20, kDefaultRaycastLayers, "Far", 9.5f},
+        RayCase{"StartingInsideSeesOnlyWhatLiesAhead", {}, {0, 0, 5}, {0, 0, 1}, 20, kAllLayers, "Far", 4.5f},
+        RayCase{"EqualDistanceGoesToTheOlder",
+                [](World& w) { MakeBox(w, "Twin", {0.3f, 0, 5}); }, {0, 0, 0}, {0, 0, 1}, 20,
+                kDefaultRaycastLayers, "Near", 4.5f},
+        RayCase{"StraightDown", {}, {0, 10, 5}, {0, -1, 0}, 20, kDefaultRaycastLayers, "Near", 9.5f}),
+    [](const testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine
