@@ -8,5 +8,6 @@ class Automation;
 void RegisterTimeCommands(Automation& automation);
 void RegisterTargetCommands(Automation& automation);
 void RegisterReadingCommands(Automation& automation);
+void RegisterPrefsCommands(Automation& automation);
 
 }  // namespace app

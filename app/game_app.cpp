@@ -17,12 +17,14 @@
 #include "app/frame_driver.h"
 #include "app/line_pump.h"
 #include "app/platform_factory.h"
+#include "app/prefs_fixture.h"
 #include "app/protocol_limits.h"
 #include "app/quit_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/world.h"
 
 namespace app {
@@ -32,6 +34,7 @@ constexpr int kReferenceWidth = 1080;
 constexpr int kReferenceHeight = 1920;
 constexpr int kExitFailure = 1;
 constexpr int kExitSetupFailed = 2;
+constexpr const char* kPrefsFile = "prefs.sqlite";
 
 template <class... Args>
 int Fail(int status, fmt::format_string<Args...> format, Args&&... args) {
@@ -46,6 +49,8 @@ void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, bool headless)
     RegisterTimeCommands(automation);
     RegisterTargetCommands(automation);
     RegisterReadingCommands(automation);
+    RegisterPrefsCommands(automation);
+    automation.OnQuit([] { engine::Prefs::Save(); });
 
     LinePump pump(STDIN_FILENO, kMaxRequestBytes);
     // Headless, nothing moves between requests, so it only waits; a window
@@ -107,6 +112,14 @@ int RunGame(const Options& options) {
     if (!engine::Log::OpenFile(*dataDir / "mergelane.log")) {
         return Fail(kExitSetupFailed, "cannot write the log file in {}", *dataDir);
     }
+    if (!engine::Prefs::Open(*dataDir / kPrefsFile)) {
+        return Fail(kExitSetupFailed, "cannot open the preference store in {}", *dataDir);
+    }
+    if (options.prefsFixture) {
+        if (const std::string error = ApplyPrefsFixture(*options.prefsFixture); !error.empty()) {
+            return Fail(kExitSetupFailed, "{}", error);
+        }
+    }
 
     engine::Random::Seed(StartSeed(options));
     if (options.headless) {
@@ -135,6 +148,8 @@ int RunGame(const Options& options) {
         RunFrames(frames, options.frames);
     }
 
+    // Every normal way out ends here: quit, end of input, a closed window, a signal.
+    engine::Prefs::Close();
     engine::Log::CloseFile();
     return status;
 }

@@ -80,7 +80,7 @@ void RegisterReadingCommands(Automation& automation) {
     });
 
     // Answered by the services that own them once they are wired in.
-    for (const char* later : {"events", "sounds", "ads", "prefs"}) {
+    for (const char* later : {"events", "sounds", "ads"}) {
         automation.Register(later, [later](const Request&) -> Json {
             throw RequestError(fmt::format("\"{}\" is not available in this build yet", later));
         });

@@ -60,9 +60,8 @@ TEST(CommandLine, HeadlessRunsItsFramesAndLogsIntoTheDataDirectory) {
     const Exit exit = RunMergelane({"--headless", "--frames", "30", "--data-dir", data.string()});
     EXPECT_EQ(exit.status, 0) << exit.err;
     std::ifstream log(data / "mergelane.log");
-    std::string first;
-    std::getline(log, first);
-    EXPECT_NE(first.find("started"), std::string::npos) << first;
+    const std::string text{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(text.find("started"), std::string::npos) << text;
 }
 
 TEST(CommandLine, UnusableDataDirectoryIsRefused) {

@@ -115,14 +115,18 @@ TEST(Protocol, ObjectsCountsByName) {
 TEST(Protocol, LogIsReadByIndex) {
     Game game;
     const Json all = game.Ok({{"cmd", "log"}, {"since", 0}});
-    ASSERT_FALSE(all["lines"].empty());
-    EXPECT_NE(all["lines"][0]["text"].get<std::string>().find("started"), std::string::npos) << all.dump();
-    EXPECT_EQ(all["lines"][0]["severity"], "info");
     const auto next = all["next"].get<std::size_t>();
-    EXPECT_EQ(next, all["lines"].size());
-    const Json rest = game.Ok({{"cmd", "log"}, {"since", next}});
-    EXPECT_EQ(rest["lines"], Json::array());
-    EXPECT_EQ(rest["next"], next);
+    ASSERT_EQ(next, all["lines"].size());
+    EXPECT_NE(all.dump().find("started"), std::string::npos) << all.dump();
+
+    // A headless screenshot is refused with an error line in the log.
+    game.Error({{"cmd", "screenshot"}, {"path", (game.DataDir() / "shot.png").string()}});
+    const Json since = game.Ok({{"cmd", "log"}, {"since", next}});
+    ASSERT_EQ(since["lines"].size(), 1u) << since.dump();
+    EXPECT_EQ(since["lines"][0]["severity"], "error");
+    EXPECT_NE(since["lines"][0]["text"].get<std::string>().find("Screenshot"), std::string::npos);
+    EXPECT_EQ(since["next"], next + 1);
+    EXPECT_EQ(game.Ok({{"cmd", "log"}, {"since", next + 1}})["lines"], Json::array());
 }
 
 TEST(Protocol, OverlongLineIsRefusedAndTheNextOneAnswered) {

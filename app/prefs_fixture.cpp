@@ -1,0 +1,56 @@
+#include "app/prefs_fixture.h"
+
+#include <fstream>
+#include <limits>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/prefs.h"
+
+namespace app {
+
+std::string ApplyPrefsFixture(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return fmt::format("cannot read the prefs fixture {}", file.string());
+    const nlohmann::json fixture = nlohmann::json::parse(in, nullptr, false);
+    if (fixture.is_discarded()) return fmt::format("prefs fixture {} is not valid JSON", file.string());
+    if (!fixture.is_object()) {
+        return fmt::format("prefs fixture {} must be a JSON object, not {}", file.string(), fixture.type_name());
+    }
+
+    std::vector<std::pair<std::string, engine::PrefValue>> values;
+    for (const auto& [key, value] : fixture.items()) {
+        if (value.is_number_integer()) {
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                  : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                        value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) return fmt::format("prefs fixture key \"{}\": {} does not fit an integer", key, value.dump());
+            values.emplace_back(key, value.get<int>());
+        } else if (value.is_number_float()) {
+            values.emplace_back(key, value.get<float>());
+        } else if (value.is_string()) {
+            values.emplace_back(key, value.get<std::string>());
+        } else {
+            return fmt::format("prefs fixture key \"{}\" must be a number or a string, not {}", key,
+                               value.type_name());
+        }
+    }
+
+    for (const auto& [key, value] : values) {
+        if (const int* number = std::get_if<int>(&value)) {
+            engine::Prefs::SetInt(key, *number);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            engine::Prefs::SetFloat(key, *real);
+        } else {
+            engine::Prefs::SetString(key, std::get<std::string>(value));
+        }
+    }
+    if (!engine::Prefs::Save()) return "the preference store could not be flushed (see the log)";
+    return {};
+}
+
+}  // namespace app

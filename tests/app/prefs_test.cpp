@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "game_process.h"
+
+namespace app::testing {
+namespace {
+
+std::filesystem::path WriteFile(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream(path) << text;
+    return path;
+}
+
+Json Stored(Game& game) { return game.Ok({{"cmd", "prefs"}})["stored"]; }
+
+const Json kSave = {{"Coin", 150}, {"Volume", 0.5}, {"Name", "Ada"}, {"Level", -3}};
+
+TEST(Prefs, FixtureIsFlushedBeforeStartAndSurvivesAKill) {
+    TempDir dir;
+    const auto fixture = WriteFile(dir.Path() / "save.json", kSave.dump());
+    const auto data = dir.Path() / "data";
+    {
+        Game game({.args = {"--headless", "--prefs", fixture.string()}, .dataDir = data});
+        const Json prefs = game.Ok({{"cmd", "prefs"}});
+        EXPECT_EQ(prefs["stored"], kSave);
+        EXPECT_TRUE(prefs["stored"]["Coin"].is_number_integer());
+        EXPECT_TRUE(prefs["stored"]["Volume"].is_number_float());
+        EXPECT_EQ(prefs["pending"], Json::object());
+        game.Ok({{"cmd", "step"}, {"frames", 10}});
+        game.Signal(SIGKILL);
+        EXPECT_EQ(game.WaitExit().signal, SIGKILL);
+    }
+    Game restarted({.dataDir = data});
+    EXPECT_EQ(Stored(restarted), kSave);
+}
+
+TEST(Prefs, FixtureKeysOverwriteAndJoinTheExistingSave) {
+    TempDir dir;
+    const auto data = dir.Path() / "data";
+    const auto first = WriteFile(dir.Path() / "first.json", R"({"Coin": 1, "Wood": 7})");
+    const auto second = WriteFile(dir.Path() / "second.json", R"({"Coin": 2.25, "Tutorial": "done"})");
+    EXPECT_EQ(RunMergelane({"--headless", "--frames", "1", "--data-dir", data.string(), "--prefs", first.string()}).status, 0);
+    Game game({.args = {"--headless", "--prefs", second.string()}, .dataDir = data});
+    EXPECT_EQ(Stored(game), (Json{{"Coin", 2.25}, {"Wood", 7}, {"Tutorial", "done"}}));
+}
+
+TEST(Prefs, BadFixtureIsRefusedAndLeavesTheStoreAsItWas) {
+    TempDir dir;
+    const auto data = dir.Path() / "data";
+    const auto good = WriteFile(dir.Path() / "good.json", kSave.dump());
+    ASSERT_EQ(RunMergelane({"--headless", "--frames", "0", "--data-dir", data.string(), "--prefs", good.string()}).status, 0);
+
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"{\"Coin\": 5,", "not valid JSON"},
+        {"[1, 2]", "JSON object"},
+        {"7", "JSON object"},
+        {R"({"Coin": 5, "Flag": true})", "Flag"},
+        {R"({"Coin": 5, "Nested": {"a": 1}})", "Nested"},
+        {R"({"Coin": 5, "List": [1]})", "List"},
+        {R"({"Coin": 5, "Gone": null})", "Gone"},
+        {R"({"Coin": 5, "Huge": 3000000000})", "Huge"},
+    };
+    for (const auto& c : cases) {
+        const auto bad = WriteFile(dir.Path() / "bad.json", c.text);
+        const Exit exit = RunMergelane({"--headless", "--frames", "0", "--data-dir", data.string(), "--prefs", bad.string()});
+        EXPECT_NE(exit.status, 0) << c.text;
+        EXPECT_NE(exit.err.find(c.reason), std::string::npos) << c.text << "\nstderr: " << exit.err;
+    }
+    const Exit missing = RunMergelane({"--headless", "--data-dir", data.string(), "--prefs", (dir.Path() / "none.json").string()});
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+
+    Game game({.dataDir = data});
+    EXPECT_EQ(Stored(game), kSave);
+}
+
+}  // namespace
+}  // namespace app::testing
