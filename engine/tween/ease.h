@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Easing curves after Robert Penner's equations.
+// The classic easing curves (Penner's equations).
 enum class Ease {
     Linear,
     InSine,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ public:
     // Takes ownership of `tween`, which starts `at` seconds in (plus its own delay).
     void Add(std::unique_ptr<TweenCore> tween, float at);
     void AddCallback(std::function<void()> callback, float at);
-    void AddInterval(float seconds) { settings.duration += seconds; }
+    void AddInterval(float seconds) { settings.duration += std::max(seconds, 0.0f); }
     // Where the item added last starts: Join puts the next one there too.
     float LastStart() const { return _lastStart; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/scene/object.h"
@@ -43,10 +44,10 @@ public:
         if (TweenCore* core = Settable()) core->settings.ease = ease;
         return This();
     }
-    // `loops` -1 is endless. A yo-yo loop of 2 goes there and back.
+    // `loops` -1 is endless (0 counts as 1). A yo-yo loop of 2 goes there and back.
     Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
         if (TweenCore* core = Settable()) {
-            core->settings.loops = loops < 0 ? -1 : loops;
+            core->settings.loops = loops < 0 ? -1 : std::max(loops, 1);
             core->settings.loopType = type;
         }
         return This();

@@ -1,6 +1,10 @@
 #include "engine/tween/tween_system.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -14,7 +18,17 @@ void TweenSystem::Tick(FrameStage stage) {
     for (std::size_t i = 0; i < count; ++i) {
         TweenCore* tween = _tweens[i].get();
         if (tween == nullptr || tween->IsDead() || tween->IsPaused()) continue;
-        tween->Advance(tween->settings.unscaled ? time.unscaledDeltaTime : time.deltaTime);
+        // Game code never brings the frame down: a throwing setter or callback
+        // ends its own tween only.
+        try {
+            tween->Advance(tween->settings.unscaled ? time.unscaledDeltaTime : time.deltaTime);
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("Tween failed and was killed: ") + e.what());
+            tween->Kill();
+        } catch (...) {
+            Log::Exception("Tween failed and was killed");
+            tween->Kill();
+        }
     }
     Sweep();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -35,7 +36,7 @@ public:
                     std::function<void(const T&)> setter, std::type_identity_t<T> end,
                     float duration) {
         auto core = std::make_unique<PropertyTween<T>>(std::move(getter), std::move(setter), end);
-        core->settings.duration = duration;
+        core->settings.duration = std::max(duration, 0.0f);
         core->SetTarget(target);
         return Tween(&World::Current().System<TweenSystem>().Add(std::move(core)));
     }

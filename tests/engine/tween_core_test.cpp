@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -248,6 +249,18 @@ TEST_F(TweenTest, ZeroDurationEndsAtTheFirstAdvance) {
     world.Step(kStep);
     EXPECT_EQ(value, 3.0f);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, ThrowingCallbackIsLoggedAndEndsOnlyItsOwnTween) {
+    Tweens::To<float>(
+        nullptr, [] { return 0.0f; }, [](const float&) {}, 1.0f, 0.25f)
+        .OnComplete([] { throw std::runtime_error("broken handler"); });
+    Tween other = ValueTo(1.0f, 1.0f);
+    world.Step(0.25f);
+    world.Step(0.25f);
+    EXPECT_TRUE(Log::Contains("Tween failed and was killed: broken handler"));
+    EXPECT_TRUE(other.IsActive());
+    EXPECT_FLOAT_EQ(value, 0.5f);
 }
 
 TEST_F(TweenTest, HandlesReadInactiveOnceTheirWorldIsGone) {
