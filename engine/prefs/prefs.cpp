@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <fstream>
@@ -118,6 +119,15 @@ bool IsBusy(int code) {
 Attempt Refuse(sqlite3* db, OpenOutcome outcome, std::string reason) {
     sqlite3_close_v2(db);
     return {outcome, std::move(reason), nullptr, {}};
+}
+
+// Keeps the rows read, to be carried over once the file is aside.
+Attempt ReadOnly(Attempt attempt) {
+    sqlite3_close_v2(attempt.db);
+    attempt.db = nullptr;
+    attempt.outcome = OpenOutcome::ReadOnly;
+    attempt.reason = "read-only";
+    return attempt;
 }
 
 // The failure of the last call on `db`, sorted into locked (try later) and
@@ -235,13 +245,7 @@ Attempt TryOpen(const std::filesystem::path& file) {
     Attempt attempt{OpenOutcome::Ready, {}, db, {}};
     if (!fresh && !ReadRows(db, attempt.rows, file)) return RefuseFromError(db, "cannot be read");
 
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        sqlite3_close_v2(db);
-        attempt.db = nullptr;
-        attempt.outcome = OpenOutcome::ReadOnly;
-        attempt.reason = "read-only";
-        return attempt;
-    }
+    if (sqlite3_db_readonly(db, "main") == 1) return ReadOnly(std::move(attempt));
 
     // Write-ahead log with full sync: every commit is on disk before Save()
     // returns, at one sync per flush (a rollback journal costs about four).
@@ -257,13 +261,7 @@ Attempt TryOpen(const std::filesystem::path& file) {
                                 .c_str()));
     if (!prepared) {
         const int code = sqlite3_extended_errcode(db);
-        if ((code & 0xFF) == SQLITE_READONLY) {
-            sqlite3_close_v2(db);
-            attempt.db = nullptr;
-            attempt.outcome = OpenOutcome::ReadOnly;
-            attempt.reason = "read-only";
-            return attempt;
-        }
+        if ((code & 0xFF) == SQLITE_READONLY) return ReadOnly(std::move(attempt));
         return RefuseFromError(db, "cannot be set up");
     }
     return attempt;
@@ -439,7 +437,11 @@ const std::filesystem::path& Prefs::File() { return State().file; }
 
 void Prefs::SetInt(std::string_view key, int value) { Put(key, value); }
 int Prefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key, defaultValue); }
-void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) {
+    // SQLite turns NaN into NULL, which no getter reads back.
+    if (std::isnan(value)) Log::Warning(fmt::format("Preference \"{}\" set to NaN; it reads as absent once reloaded", key));
+    Put(key, value);
+}
 float Prefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
