@@ -33,7 +33,7 @@ struct AnimatorState {
 // fires again on each loop, and a frame longer than the state runs each pass
 // it covers in turn. A handler that plays another state, resets the animator
 // or deactivates its object ends the frame's advance there.
-class Animator : public Component {
+class Animator final : public Component {
 public:
     static constexpr float kMinLoopDuration = 0.001f;
 
@@ -41,6 +41,8 @@ public:
     // returns to it on Reset and when disabled, so pooled objects come back fresh.
     void AddState(AnimatorState state);
     bool HasState(std::string_view name) const { return Find(name) != kNone; }
+    // Handlers should belong to components of this object or its parents,
+    // which live as long as the animator does.
     void SetEventHandler(std::string eventName, std::function<void()> handler);
 
     // Starts the state from its beginning, also when it is already playing.

@@ -11,7 +11,7 @@ namespace engine {
 // inactive and can hand them out again. The look is plain data a renderer
 // draws without knowing the game: `count` particles of `size`, thrown out at
 // `speed` and pulled down by `gravity`, in `color`.
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
 public:
     float duration = 1.0f;
     bool playOnEnable = true;

@@ -25,8 +25,9 @@ public:
 protected:
     Collider();
 
-    void Awake() override;
-    void OnDestroy() override;
+    // Final: registration with the world's physics must not be skipped.
+    void Awake() final;
+    void OnDestroy() final;
     bool TakesFrameSteps() const override { return false; }
 
 private:
@@ -34,7 +35,7 @@ private:
 };
 
 // A box of `size` around `center`, both in the object's local space.
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};

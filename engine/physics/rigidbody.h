@@ -8,7 +8,7 @@ namespace engine {
 // sought between a moving collider and another one, so the many fixed lane
 // objects never test against each other. Bodies are kinematic: game code
 // moves them through their transform; nothing is simulated.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 protected:
     void Awake() override;
     void OnDestroy() override;
