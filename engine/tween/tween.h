@@ -93,7 +93,14 @@ private:
 
 // A handle to a sequence. Items are laid out on the sequence's own timeline
 // before it first advances; the tweens put into it are owned and played by it
-// and no longer run, or take Kill or Complete, on their own.
+// and no longer run, or take Kill, Complete or Pause, on their own.
+// - An item's own delay moves it along the timeline; its clock is the sequence's.
+// - An endless tween plays one loop inside a sequence.
+// - Items run in timeline order, so a later tween of the same value starts
+//   from what an earlier one left; their completions run on every forward pass.
+// - Restart and Incremental loops of a sequence both replay it from the start;
+//   Yoyo plays it backwards, without running completions on the way back.
+// - When the target of any item is destroyed the whole sequence dies quietly.
 class Sequence : public TweenControls<Sequence> {
 public:
     Sequence() = default;

@@ -15,9 +15,14 @@ void TweenSystem::Tick(FrameStage stage) {
     const TimeState& time = _world.Time();
     // Tweens made by callbacks during this loop are appended and wait a frame.
     const std::size_t count = _tweens.size();
+    bool anyGone = false;
     for (std::size_t i = 0; i < count; ++i) {
         TweenCore* tween = _tweens[i].get();
-        if (tween == nullptr || tween->IsDead() || tween->IsPaused()) continue;
+        if (tween == nullptr || tween->IsDead()) {
+            anyGone = true;
+            continue;
+        }
+        if (tween->IsPaused()) continue;
         // Game code never brings the frame down: a throwing setter or callback
         // ends its own tween only.
         try {
@@ -29,8 +34,9 @@ void TweenSystem::Tick(FrameStage stage) {
             Log::Exception("Tween failed and was killed");
             tween->Kill();
         }
+        anyGone = anyGone || tween->IsDead();
     }
-    Sweep();
+    if (anyGone) Sweep();
 }
 
 TweenCore& TweenSystem::Add(std::unique_ptr<TweenCore> tween) {

@@ -188,6 +188,18 @@ TEST_F(TweenTest, CompletionMayKillItselfAndStartTheNextTween) {
     EXPECT_FLOAT_EQ(value, 1.5f);
 }
 
+TEST_F(TweenTest, CompletionMayKillATweenLaterInTheSameFrame) {
+    Tween later;
+    Tweens::To<float>(
+        nullptr, [] { return 0.0f; }, [](const float&) {}, 1.0f, 0.25f)
+        .OnComplete([&] { later.Kill(); });
+    later = ValueTo(10.0f, 1.0f);
+    world.Step(0.25f);
+    EXPECT_EQ(setterCalls, 0);
+    EXPECT_FALSE(later.IsActive());
+    EXPECT_EQ(completions, 0);
+}
+
 class Starter : public Component {
 public:
     std::function<void()> onUpdate;

@@ -164,6 +164,22 @@ TEST_F(SequenceTest, CompleteRunsWhatIsLeftOfTheTimeline) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a.start@1", "a.done", "b.start@1", "b.done"}));
 }
 
+TEST_F(SequenceTest, NestedCompletionMayKillItsOwnSequence) {
+    float a = 0.0f;
+    float b = 0.0f;
+    bool ended = false;
+    Sequence seq;
+    seq = Tweens::NewSequence()
+              .Append(Track(a, 1.0f, 0.5f, "a").OnComplete([&] { seq.Kill(); }))
+              .Append(Track(b, 1.0f, 0.5f, "b"))
+              .OnComplete([&] { ended = true; });
+    world.Step(1.0f);  // one frame runs past both items
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(SequenceTest, DestroyedTargetOfANestedTweenEndsTheSequenceQuietly) {
     GameObject& unit = world.CreateObject("Unit");
     bool ended = false;
