@@ -1,0 +1,50 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+
+#if __has_include("engine/physics/geometry.h")
+#include "engine/physics/geometry.h"
+#else
+namespace engine {
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+}  // namespace engine
+#endif
+
+namespace engine {
+
+// A perspective camera looking along its transform's forward (+z). The world
+// is laid out x right, y up, z forward; screen points are pixels of
+// engine::Screen, origin top left, y downwards.
+class Camera final : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+
+    // The first active and enabled camera of the current world in scene order.
+    static Camera* Main();
+
+    // From the near plane through the screen point; unit direction.
+    Ray ScreenPointToRay(glm::vec2 screenPx) const;
+    // x, y in screen pixels; z the distance in front of the camera (negative
+    // behind it, where x and y mean nothing).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+    // World to view space: right-handed, looking down -z (so the z axis is
+    // mirrored from the world's). Scale of the camera's transform is ignored.
+    glm::mat4 ViewMatrix() const;
+    // OpenGL clip space (depth -1 to 1) for the view space above.
+    glm::mat4 ProjectionMatrix(float aspect) const;
+    // Width over height of engine::Screen.
+    static float ScreenAspect();
+
+protected:
+    bool TakesFrameSteps() const override { return false; }
+};
+
+}  // namespace engine

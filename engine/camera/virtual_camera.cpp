@@ -1,0 +1,66 @@
+#include "engine/camera/virtual_camera.h"
+
+#include <cmath>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t NextActivation() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+float Approach(float from, float to, float damping, float deltaTime) {
+    if (damping <= 0.0f || deltaTime <= 0.0f) return damping <= 0.0f ? to : from;
+    // Closes 99% of the gap in `damping` seconds, frame rate independent.
+    const float kept = std::pow(0.01f, deltaTime / damping);
+    return to + (from - to) * kept;
+}
+
+}  // namespace
+
+void VirtualCamera::OnEnable() {
+    _activation = NextActivation();
+    _hasState = false;
+}
+
+void VirtualCamera::RunHooks(CameraStage stage, CameraState& state, float deltaTime) {
+    for (VirtualCameraExtension* hook : GetGameObject().GetComponents<VirtualCameraExtension>()) {
+        if (hook->IsActiveAndEnabled()) hook->PostPipelineStage(*this, stage, state, deltaTime);
+    }
+}
+
+const CameraState& VirtualCamera::UpdateState(float deltaTime) {
+    Transform& transform = GetTransform();
+    CameraState state = _state;
+    state.fieldOfView = fieldOfView;
+
+    if (Transform* target = follow.Get()) {
+        const glm::vec3 wanted = target->Position() + followOffset;
+        if (_hasState) {
+            state.position = {Approach(_state.position.x, wanted.x, damping.x, deltaTime),
+                              Approach(_state.position.y, wanted.y, damping.y, deltaTime),
+                              Approach(_state.position.z, wanted.z, damping.z, deltaTime)};
+        } else {
+            state.position = wanted;
+        }
+    } else {
+        state.position = transform.Position();
+    }
+    RunHooks(CameraStage::Body, state, deltaTime);
+
+    state.rotation = transform.Rotation();
+    RunHooks(CameraStage::Aim, state, deltaTime);
+    RunHooks(CameraStage::Noise, state, deltaTime);
+    RunHooks(CameraStage::Finalize, state, deltaTime);
+
+    _state = state;
+    _hasState = true;
+    transform.SetPosition(state.position);
+    transform.SetRotation(state.rotation);
+    return _state;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace engine {
+
+// Something a canvas draws in its object's rectangle. Raycast targets catch
+// the pointer (even when fully transparent), so it does not reach what lies
+// behind them.
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.0f};
+    bool raycastTarget = true;
+
+    float Alpha() const { return color.a; }
+    void SetAlpha(float alpha) { color.a = alpha; }
+
+    RectTransform& Rect() const;
+    // Set by a Button that uses this graphic for its look.
+    void SetStateTint(const glm::vec4& tint) { _stateTint = tint; }
+    glm::vec4 DrawnColor() const { return color * _stateTint; }
+
+    virtual UiDrawItem::Kind Kind() const = 0;
+    // Fills the kind-specific fields of an item whose geometry is set.
+    virtual void Describe(UiDrawItem& item) const = 0;
+
+protected:
+    void Awake() override;
+    bool TakesFrameSteps() const override { return false; }
+
+private:
+    glm::vec4 _stateTint{1.0f};
+};
+
+class Image final : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+    std::string sprite;  // sprite asset name; empty draws a plain rectangle
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    float fillAmount = 1.0f;  // 0 to 1, used when Filled
+
+    UiDrawItem::Kind Kind() const override { return UiDrawItem::Kind::Image; }
+    void Describe(UiDrawItem& item) const override;
+};
+
+enum class TextAlignment {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// What the two label kinds share.
+class TextGraphic : public Graphic {
+public:
+    std::string text;
+    float fontSize = 36.0f;  // canvas pixels
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+
+    UiDrawItem::Kind Kind() const override { return UiDrawItem::Kind::Text; }
+    void Describe(UiDrawItem& item) const override;
+
+protected:
+    virtual bool Rich() const = 0;
+};
+
+// A plain label: the text is shown as it is.
+class Text final : public TextGraphic {
+protected:
+    bool Rich() const override { return false; }
+};
+
+// A rich label: <color=...>, <size=...>, <b> and <i> tags style runs of text.
+class RichText final : public TextGraphic {
+protected:
+    bool Rich() const override { return true; }
+};
+
+}  // namespace engine

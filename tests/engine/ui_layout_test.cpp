@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/rich_text.h"
+#include "engine/ui/ui_draw_list.h"
+#include "tests/engine/ui_test_support.h"
+
+namespace engine {
+namespace {
+
+using namespace engine::testing;
+
+void ExpectRect(const ScreenRect& actual, const ScreenRect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f);
+    EXPECT_NEAR(actual.y, expected.y, 0.01f);
+    EXPECT_NEAR(actual.w, expected.w, 0.01f);
+    EXPECT_NEAR(actual.h, expected.h, 0.01f);
+}
+
+struct LayoutCase {
+    const char* name;
+    int width;
+    int height;
+    float match;
+    RectSpec spec;
+    ScreenRect expected;
+};
+
+constexpr RectSpec kTopRight{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
+                             .anchoredPosition = {-20, -30}, .sizeDelta = {200, 100}};
+constexpr RectSpec kBottomBar{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
+                              .anchoredPosition = {0, 40}, .sizeDelta = {-40, 150}};
+constexpr RectSpec kCentreUp{.anchoredPosition = {0, 300}, .sizeDelta = {400, 200}};
+
+class UiLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(UiLayout, AnchorsFollowTheScreen) {
+    const LayoutCase& c = GetParam();
+    ScreenGuard screen(c.width, c.height);
+    World world;
+    GameObject& canvas = MakeCanvas(world, "Canvas", 0, c.match);
+    Image& image = MakeImage(world, "Widget", canvas, c.spec);
+    ExpectRect(image.Rect().ScreenBounds(), c.expected);
+    EXPECT_NEAR(glm::length(image.Rect().AnchoredPosition() - c.spec.anchoredPosition), 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, UiLayout,
+    ::testing::Values(
+        LayoutCase{"TopRightReference", 1080, 1920, 0, kTopRight, {860, 30, 200, 100}},
+        LayoutCase{"TopRightHalfSize", 540, 960, 0, kTopRight, {430, 15, 100, 50}},
+        LayoutCase{"TopRightWideMatchingHeight", 1440, 1920, 1, kTopRight, {1220, 30, 200, 100}},
+        LayoutCase{"BottomBarReference", 1080, 1920, 0, kBottomBar, {20, 1730, 1040, 150}},
+        LayoutCase{"BottomBarWideMatchingHeight", 1440, 1920, 1, kBottomBar, {20, 1730, 1400, 150}},
+        LayoutCase{"CentreUpIsAboveTheMiddle", 1080, 1920, 0, kCentreUp, {340, 560, 400, 200}},
+        LayoutCase{"CentreUpShortScreenMatchingWidth", 1080, 1440, 0, kCentreUp, {340, 320, 400, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UiLayoutResize, AnchoredPositionSurvivesAResizeAndTransformMovesFoldIn) {
+    World world;
+    GameObject& canvas = MakeCanvas(world, "Canvas");
+    Image& image = MakeImage(world, "Widget", canvas, kTopRight);
+    {
+        ScreenGuard screen(540, 960);
+        ExpectRect(image.Rect().ScreenBounds(), {430, 15, 100, 50});
+    }
+    ExpectRect(image.Rect().ScreenBounds(), {860, 30, 200, 100});
+
+    // A move of the Transform in UI world space (as a tween does) is kept.
+    Transform& transform = image.GetTransform();
+    transform.SetPosition(transform.Position() + glm::vec3(-100, -50, 0));
+    EXPECT_NEAR(glm::length(image.Rect().AnchoredPosition() - glm::vec2(-120, -80)), 0.0f, 1e-3f);
+    ExpectRect(image.Rect().ScreenBounds(), {760, 80, 200, 100});
+}
+
+TEST(UiLayoutNested, ChildrenFollowParentScaleRotationAndPivot) {
+    World world;
+    GameObject& canvas = MakeCanvas(world, "Canvas");
+    Image& panel = MakeImage(world, "Panel", canvas, {.sizeDelta = {400, 400}});
+    Image& child = MakeImage(world, "Child", panel.GetGameObject(),
+                             {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .sizeDelta = {100, 50}});
+    ExpectRect(child.Rect().ScreenBounds(), {340, 760, 100, 50});
+    EXPECT_EQ(child.Rect().ScreenPosition(), glm::vec2(340, 760));
+    EXPECT_EQ(child.Rect().AnchoredToScreen({10, -20}), glm::vec2(350, 780));
+
+    panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    ExpectRect(child.Rect().ScreenBounds(), {440, 860, 50, 25});
+
+    panel.GetTransform().SetLocalScale({1, 1, 1});
+    panel.GetTransform().SetLocalEulerAngles({0, 0, 90});  // counterclockwise: top left goes bottom left
+    ExpectRect(child.Rect().ScreenBounds(), {340, 1060, 50, 100});
+    EXPECT_TRUE(child.Rect().ContainsScreenPoint({360, 1140}));
+    EXPECT_FALSE(child.Rect().ContainsScreenPoint({340 + 75, 1080}));
+
+    panel.GetTransform().SetLocalScale({0, 0, 1});
+    EXPECT_FALSE(child.Rect().ContainsScreenPoint({540, 960}));
+}
+
+TEST(UiDrawList, CanvasesBackToFrontWithGeometryAndLook) {
+    World world;
+    GameObject& popup = MakeCanvas(world, "Popup", 10);
+    GameObject& screen = MakeCanvas(world, "Screen", 0);
+    Image& back = MakeImage(world, "Back", screen, {.sizeDelta = {1080, 1920}});
+    back.color = {0, 0, 0, 0.5f};
+    Image& gauge = MakeImage(world, "Gauge", popup, {.sizeDelta = {200, 40}});
+    gauge.sprite = "Bar";
+    gauge.type = Image::Type::Filled;
+    gauge.fillAmount = 0.25f;
+    gauge.GetTransform().SetLocalEulerAngles({0, 0, 22.5f});
+    GameObject& labelObject = world.CreateObject("Label", &popup.GetTransform());
+    Place(labelObject, {.sizeDelta = {300, 80}});
+    RichText& label = labelObject.AddComponent<RichText>();
+    label.text = "<color=#FF0000>LEVEL</color> 5";
+    label.fontSize = 40;
+    Image& hidden = MakeImage(world, "Hidden", popup, {});
+    hidden.color.a = 0;
+
+    {
+        ScreenGuard half(540, 960);
+        const std::vector<UiDrawItem> items = CollectUiDrawList(world);
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0].color, glm::vec4(0, 0, 0, 0.5f));
+        EXPECT_EQ(items[1].sprite, "Bar");
+        EXPECT_FLOAT_EQ(items[1].fill, 0.25f);
+        EXPECT_NEAR(items[1].rotationDegrees, 22.5f, 1e-4f);
+        EXPECT_NEAR(glm::length(items[1].min - glm::vec2(220, 470)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(items[1].max - glm::vec2(320, 490)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(items[1].pivot - glm::vec2(270, 480)), 0.0f, 1e-3f);
+        EXPECT_EQ(items[2].kind, UiDrawItem::Kind::Text);
+        EXPECT_TRUE(items[2].rich);
+        EXPECT_FLOAT_EQ(items[2].fontSize, 20.0f);
+    }
+
+    popup.SetActive(false);
+    EXPECT_EQ(CollectUiDrawList(world).size(), 1u);
+}
+
+TEST(UiRichText, StylesRunsAndKeepsUnknownTags) {
+    const auto runs = ParseRichText("a<color=#00FF0080>b<size=50%>c</size></color><b>d</b><wave>e<size=x>",
+                                    glm::vec4(1), 40);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_EQ(runs[1].text, "b");
+    EXPECT_NEAR(runs[1].color.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(runs[2].text, "c");
+    EXPECT_FLOAT_EQ(runs[2].fontSize, 20.0f);
+    EXPECT_EQ(runs[2].color, runs[1].color);
+    EXPECT_EQ(runs[3].text, "d");
+    EXPECT_TRUE(runs[3].bold);
+    EXPECT_EQ(runs[3].color, glm::vec4(1));
+    EXPECT_EQ(runs[4].text, "<wave>e<size=x>");
+    EXPECT_EQ(StripRichText("<color=red>Lv</color> 3"), "Lv 3");
+}
+
+}  // namespace
+}  // namespace engine
