@@ -2,18 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/component.h"
-
-#if __has_include("engine/physics/geometry.h")
 #include "engine/physics/geometry.h"
-#else
-namespace engine {
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
-};
-}  // namespace engine
-#endif
+#include "engine/scene/component.h"
 
 namespace engine {
 
