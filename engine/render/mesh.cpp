@@ -1,0 +1,222 @@
+#include "engine/render/mesh.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+#include <glm/gtc/constants.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/asset_json.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+constexpr int kRoundSegments = 24;
+constexpr int kSphereRings = 12;
+
+// Builds triangles in the unit space of a part (a primitive filling [-0.5, 0.5]^3),
+// then places them with the part's size, rotation and offset.
+class PartBuilder {
+public:
+    PartBuilder(const MeshPart& part, std::vector<MeshVertex>& out)
+        : _out(out), _color(part.color), _size(part.size), _offset(part.offset),
+          _rotation(glm::mat3_cast(QuatFromEuler(part.rotation))) {}
+
+    void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& na,
+                  const glm::vec3& nb, const glm::vec3& nc) {
+        Emit(a, na);
+        Emit(b, nb);
+        Emit(c, nc);
+    }
+    void FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        Triangle(a, b, c, n, n, n);
+    }
+    void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
+        FlatTriangle(a, b, c);
+        FlatTriangle(a, c, d);
+    }
+
+private:
+    void Emit(const glm::vec3& unitPosition, const glm::vec3& unitNormal) {
+        // Normals scale by the inverse of the size so that stretched parts stay lit right.
+        const glm::vec3 scaledNormal = unitNormal / glm::max(_size, glm::vec3(1e-6f));
+        const float length = glm::length(scaledNormal);
+        const glm::vec3 normal = length > 0.0f ? scaledNormal / length : glm::vec3(0, 1, 0);
+        _out.push_back({_offset + _rotation * (unitPosition * _size), _rotation * normal, _color});
+    }
+
+    std::vector<MeshVertex>& _out;
+    glm::vec4 _color;
+    glm::vec3 _size;
+    glm::vec3 _offset;
+    glm::mat3 _rotation;
+};
+
+glm::vec3 Ring(int segment, float y, float radius) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(segment) / kRoundSegments;
+    return {std::cos(angle) * radius, y, std::sin(angle) * radius};
+}
+
+void Box(PartBuilder& b) {
+    const float h = 0.5f;
+    // Each face: corners counter-clockwise seen from outside.
+    b.Quad({-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});      // +z
+    b.Quad({h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h});  // -z
+    b.Quad({h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h});      // +x
+    b.Quad({-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h});  // -x
+    b.Quad({-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h});      // +y
+    b.Quad({-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h});  // -y
+}
+
+void Caps(PartBuilder& b, bool top) {
+    const glm::vec3 bottomCentre(0, -0.5f, 0);
+    for (int s = 0; s < kRoundSegments; ++s) {
+        const glm::vec3 p0 = Ring(s, -0.5f, 0.5f);
+        const glm::vec3 p1 = Ring(s + 1, -0.5f, 0.5f);
+        b.FlatTriangle(bottomCentre, p0, p1);
+        if (top) {
+            const glm::vec3 up(0, 1.0f, 0);
+            b.FlatTriangle(bottomCentre + up, p1 + up, p0 + up);
+        }
+    }
+}
+
+void Cylinder(PartBuilder& b) {
+    for (int s = 0; s < kRoundSegments; ++s) {
+        const glm::vec3 lo0 = Ring(s, -0.5f, 0.5f);
+        const glm::vec3 lo1 = Ring(s + 1, -0.5f, 0.5f);
+        const glm::vec3 hi0 = Ring(s, 0.5f, 0.5f);
+        const glm::vec3 hi1 = Ring(s + 1, 0.5f, 0.5f);
+        const glm::vec3 n0(lo0.x, 0, lo0.z);
+        const glm::vec3 n1(lo1.x, 0, lo1.z);
+        b.Triangle(lo0, hi1, lo1, n0, n1, n1);
+        b.Triangle(lo0, hi0, hi1, n0, n0, n1);
+    }
+    Caps(b, true);
+}
+
+void Cone(PartBuilder& b) {
+    const glm::vec3 apex(0, 0.5f, 0);
+    for (int s = 0; s < kRoundSegments; ++s) {
+        const glm::vec3 p0 = Ring(s, -0.5f, 0.5f);
+        const glm::vec3 p1 = Ring(s + 1, -0.5f, 0.5f);
+        // Slant normal of a unit-high cone of radius 0.5: outwards plus half up.
+        const glm::vec3 n0 = glm::normalize(glm::vec3(p0.x, 0.25f, p0.z));
+        const glm::vec3 n1 = glm::normalize(glm::vec3(p1.x, 0.25f, p1.z));
+        b.Triangle(p0, apex, p1, n0, glm::normalize(n0 + n1), n1);
+    }
+    Caps(b, false);
+}
+
+void Sphere(PartBuilder& b) {
+    auto point = [](int ring, int segment) {
+        const float polar = glm::pi<float>() * static_cast<float>(ring) / kSphereRings;
+        const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / kRoundSegments;
+        return glm::vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar),
+                         std::sin(polar) * std::sin(azimuth)) * 0.5f;
+    };
+    for (int r = 0; r < kSphereRings; ++r) {
+        for (int s = 0; s < kRoundSegments; ++s) {
+            const glm::vec3 a = point(r, s), bq = point(r + 1, s);
+            const glm::vec3 c = point(r + 1, s + 1), d = point(r, s + 1);
+            if (r != 0) b.Triangle(a, d, c, a, d, c);
+            if (r != kSphereRings - 1) b.Triangle(a, c, bq, a, c, bq);
+        }
+    }
+}
+
+std::optional<PrimitiveShape> ShapeFromName(const std::string& name) {
+    static const std::array<std::pair<const char*, PrimitiveShape>, 4> kShapes{{
+        {"box", PrimitiveShape::Box},
+        {"cylinder", PrimitiveShape::Cylinder},
+        {"cone", PrimitiveShape::Cone},
+        {"sphere", PrimitiveShape::Sphere},
+    }};
+    for (const auto& [shapeName, shape] : kShapes) {
+        if (name == shapeName) return shape;
+    }
+    return std::nullopt;
+}
+
+std::optional<MeshPart> ParsePart(const nlohmann::json& part, std::string& error) {
+    if (!part.is_object()) {
+        error = "a part must be an object";
+        return std::nullopt;
+    }
+    auto shapeIt = part.find("shape");
+    if (shapeIt == part.end() || !shapeIt->is_string()) {
+        error = "a part needs \"shape\": box, cylinder, cone or sphere";
+        return std::nullopt;
+    }
+    auto shape = ShapeFromName(shapeIt->get<std::string>());
+    if (!shape) {
+        error = fmt::format("unknown shape \"{}\"", shapeIt->get<std::string>());
+        return std::nullopt;
+    }
+    MeshPart out;
+    out.shape = *shape;
+    auto size = ReadVec3(part, "size", out.size, error);
+    auto offset = ReadVec3(part, "offset", out.offset, error);
+    auto rotation = ReadVec3(part, "rotation", out.rotation, error);
+    auto color = ReadColor(part, "color", out.color, error);
+    if (!size || !offset || !rotation || !color) return std::nullopt;
+    if (size->x <= 0.0f || size->y <= 0.0f || size->z <= 0.0f) {
+        error = "\"size\" must be positive on every axis";
+        return std::nullopt;
+    }
+    out.size = *size;
+    out.offset = *offset;
+    out.rotation = *rotation;
+    out.color = *color;
+    return out;
+}
+
+}  // namespace
+
+void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) {
+    PartBuilder builder(part, out);
+    switch (part.shape) {
+        case PrimitiveShape::Box: Box(builder); break;
+        case PrimitiveShape::Cylinder: Cylinder(builder); break;
+        case PrimitiveShape::Cone: Cone(builder); break;
+        case PrimitiveShape::Sphere: Sphere(builder); break;
+    }
+}
+
+Mesh::Mesh(std::string name, std::vector<MeshPart> parts)
+    : _name(std::move(name)), _parts(std::move(parts)) {
+    for (const MeshPart& part : _parts) AppendPartTriangles(part, _vertices);
+    if (_vertices.empty()) return;
+    _boundsMin = _boundsMax = _vertices.front().position;
+    for (const MeshVertex& vertex : _vertices) {
+        _boundsMin = glm::min(_boundsMin, vertex.position);
+        _boundsMax = glm::max(_boundsMax, vertex.position);
+    }
+}
+
+std::shared_ptr<Mesh> ParseMesh(const nlohmann::json& description, std::string name,
+                                      std::string& error) {
+    auto partsIt = description.is_object() ? description.find("parts") : description.end();
+    if (!description.is_object() || partsIt == description.end() || !partsIt->is_array() ||
+        partsIt->empty()) {
+        error = "a mesh needs a non-empty \"parts\" array";
+        return nullptr;
+    }
+    std::vector<MeshPart> parts;
+    for (std::size_t i = 0; i < partsIt->size(); ++i) {
+        std::string partError;
+        auto part = ParsePart((*partsIt)[i], partError);
+        if (!part) {
+            error = fmt::format("part {}: {}", i, partError);
+            return nullptr;
+        }
+        parts.push_back(*part);
+    }
+    return std::make_shared<Mesh>(std::move(name), std::move(parts));
+}
+
+}  // namespace engine

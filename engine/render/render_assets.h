@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+// Makes Resources::Load<Mesh>, <Material> and <Sprite> read meshes/<path>.json,
+// materials/<path>.json and sprites/<path>.png under the asset root (or
+// <path> itself with that extension). Misses and damaged files log why and
+// load as nothing. Renderers that set assets by name call it on first use.
+void RegisterRenderAssetLoaders();
+void EnsureRenderAssetLoaders();
+
+std::shared_ptr<Mesh> LoadMeshFile(const std::filesystem::path& file, std::string name);
+std::shared_ptr<Material> LoadMaterialFile(const std::filesystem::path& file, std::string name);
+std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, std::string name);
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class World;
+
+enum class RenderKind {
+    Mesh,       // `mesh` lit, tinted by `color`, optionally textured
+    Sprite,     // a quad of `size` in the local XY plane, placed by `pivot`
+    Text,       // `text` of `fontSize` in the local XY plane
+    Billboard,  // a quad of `size` facing the camera (effect particles)
+};
+
+// One thing to draw, resolved to plain data: the backend only draws these.
+struct RenderItem {
+    RenderKind kind = RenderKind::Mesh;
+    ObjectId source;
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Sprite> texture;
+    float textureTiling = 0.0f;
+    glm::vec2 size{1.0f};
+    glm::vec2 pivot{0.5f};
+    std::string text;
+    float fontSize = 0.0f;
+    TextAlignment alignment = TextAlignment::Center;
+    int sortingOrder = 0;
+};
+
+struct RenderList {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    // Direction the light travels, in world space.
+    glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.55f));
+    glm::vec4 clearColor{0.53f, 0.75f, 0.93f, 1.0f};
+    // Drawn first, in scene order, with depth writes.
+    std::vector<RenderItem> opaque;
+    // Drawn after, farthest from the camera first, then by sorting order.
+    std::vector<RenderItem> transparent;
+
+    std::size_t Size() const { return opaque.size() + transparent.size(); }
+};
+
+// Everything the active, enabled renderers of `world` show through a camera
+// with these matrices. Headless: it only reads the scene.
+RenderList CollectRenderList(const World& world, const glm::mat4& view,
+                             const glm::mat4& projection);
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "platform/sdl/font_atlas.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+namespace platform {
+namespace {
+
+constexpr float kBakePixels = 56.0f;
+constexpr int kFirst = 32;
+constexpr int kLast = 255;
+
+}  // namespace
+
+std::filesystem::path DefaultFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t codepoint = extra == 0 ? lead : lead & (0x3Fu >> extra);
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) valid = false;
+            codepoint = (codepoint << 6) | (next & 0x3Fu);
+        }
+        if (!valid) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(codepoint);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttf, std::string& error) {
+    std::ifstream in(ttf, std::ios::binary);
+    if (!in) {
+        error = "cannot open font " + ttf.string();
+        return nullptr;
+    }
+    const std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(in), {});
+    // The rasteriser trusts its input: only hand it something that says it is a font.
+    static const std::vector<std::string_view> kSignatures{{"\x00\x01\x00\x00", 4}, "true", "OTTO"};
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 4));
+    if (bytes.size() < 12 || std::find(kSignatures.begin(), kSignatures.end(), head) == kSignatures.end()) {
+        error = "not a TrueType font: " + ttf.string();
+        return nullptr;
+    }
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+        error = "not a TrueType font: " + ttf.string();
+        return nullptr;
+    }
+
+    std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+    atlas->_coverage.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, atlas->_coverage.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
+        error = "cannot start the font atlas";
+        return nullptr;
+    }
+    stbtt_PackSetOversampling(&pack, 2, 2);
+    const int fits = stbtt_PackFontRange(&pack, bytes.data(), 0, kBakePixels, kFirst,
+                                         kLast - kFirst + 1, packed.data());
+    stbtt_PackEnd(&pack);
+    if (!fits) {
+        error = "the font does not fit its atlas";
+        return nullptr;
+    }
+
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    const float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+    atlas->_ascent = static_cast<float>(ascent) * scale;
+    atlas->_lineHeight = static_cast<float>(ascent - descent) * scale;
+
+    atlas->_glyphs.resize(kLast + 1);
+    for (int c = kFirst; c <= kLast; ++c) {
+        float x = 0.0f, y = 0.0f;
+        stbtt_aligned_quad q;
+        stbtt_GetPackedQuad(packed.data(), kAtlasSize, kAtlasSize, c - kFirst, &x, &y, &q, 0);
+        atlas->_glyphs[static_cast<std::size_t>(c)] = {
+            {q.x0, q.y0}, {q.x1, q.y1}, {q.s0, q.t0}, {q.s1, q.t1}, x};
+    }
+    return atlas;
+}
+
+const FontAtlas::Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
+    if (codepoint >= static_cast<std::uint32_t>(kFirst) && codepoint < _glyphs.size()) {
+        return _glyphs[codepoint];
+    }
+    return _glyphs['?'];
+}
+
+TextLayout FontAtlas::Layout(std::string_view utf8, float lineHeight,
+                             engine::TextAlignment alignment) const {
+    TextLayout layout;
+    const float scale = lineHeight / _lineHeight;
+    struct Line {
+        std::size_t first;
+        float width;
+    };
+    std::vector<Line> lines{{0, 0.0f}};
+    float pen = 0.0f;
+    for (std::uint32_t codepoint : DecodeUtf8(utf8)) {
+        if (codepoint == '\n') {
+            lines.back().width = pen;
+            lines.push_back({layout.glyphs.size(), 0.0f});
+            pen = 0.0f;
+            continue;
+        }
+        if (codepoint == '\r') continue;
+        if (codepoint == ' ' || codepoint == 0xA0) {
+            pen += Find(' ').advance;
+            continue;
+        }
+        const Glyph& glyph = Find(codepoint);
+        const float baseline = _ascent + _lineHeight * static_cast<float>(lines.size() - 1);
+        if (glyph.p1.x > glyph.p0.x) {
+            layout.glyphs.push_back({(glm::vec2(pen, baseline) + glyph.p0) * scale,
+                                     (glm::vec2(pen, baseline) + glyph.p1) * scale, glyph.uv0,
+                                     glyph.uv1});
+        }
+        pen += glyph.advance;
+    }
+    lines.back().width = pen;
+
+    float widest = 0.0f;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const float slack = (widest - lines[l].width) * scale;
+        const float shift = alignment == engine::TextAlignment::Left     ? 0.0f
+                            : alignment == engine::TextAlignment::Center ? slack * 0.5f
+                                                                         : slack;
+        const std::size_t end = l + 1 < lines.size() ? lines[l + 1].first : layout.glyphs.size();
+        for (std::size_t g = lines[l].first; g < end; ++g) {
+            layout.glyphs[g].p0.x += shift;
+            layout.glyphs[g].p1.x += shift;
+        }
+    }
+    layout.size = {widest * scale, lineHeight * static_cast<float>(lines.size())};
+    return layout;
+}
+
+}  // namespace platform

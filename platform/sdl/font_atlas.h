@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/text_mesh.h"
+
+namespace platform {
+
+// One glyph of laid-out text: corners in text units with y downwards, from
+// the top left of the block, and its place in the atlas.
+struct GlyphQuad {
+    glm::vec2 p0, p1;
+    glm::vec2 uv0, uv1;
+};
+
+struct TextLayout {
+    std::vector<GlyphQuad> glyphs;
+    glm::vec2 size{0.0f};  // width of the widest line, height of all lines
+};
+
+// A TrueType font rasterised once into a one-channel coverage atlas (Latin-1),
+// and the layout of text with it. Knows nothing of OpenGL.
+class FontAtlas {
+public:
+    static constexpr int kAtlasSize = 1024;
+
+    // Nothing, with the reason in `error`, when the font cannot be read.
+    static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& ttf, std::string& error);
+
+    // Lines of `lineHeight` units; each line placed by `alignment` within the
+    // widest. Characters outside the atlas show as "?".
+    TextLayout Layout(std::string_view utf8, float lineHeight, engine::TextAlignment alignment) const;
+
+    const std::vector<std::uint8_t>& Coverage() const { return _coverage; }
+
+private:
+    struct Glyph {
+        glm::vec2 p0, p1;  // at the baked size, from the pen on the baseline
+        glm::vec2 uv0, uv1;
+        float advance = 0.0f;
+    };
+
+    FontAtlas() = default;
+    const Glyph& Find(std::uint32_t codepoint) const;
+
+    std::vector<std::uint8_t> _coverage;
+    std::vector<Glyph> _glyphs;  // by codepoint, 0..255
+    float _ascent = 0.0f;
+    float _lineHeight = 1.0f;  // at the baked size
+};
+
+// Codepoints of UTF-8 text; a malformed byte reads as U+FFFD.
+std::vector<std::uint32_t> DecodeUtf8(std::string_view text);
+
+// The font every text uses.
+std::filesystem::path DefaultFontPath();
+
+}  // namespace platform

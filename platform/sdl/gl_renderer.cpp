@@ -1,0 +1,459 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/sdl/gl_shader.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTint;
+uniform float uTiling;
+uniform vec3 uBoundsMin;
+uniform vec3 uBoundsSize;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor * uTint;
+    vUv = uTiling > 0.0 ? aPosition.xz * uTiling
+                        : (aPosition.xz - uBoundsMin.xz) / max(uBoundsSize.xz, vec2(1e-4));
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec3 uLightDirection;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec3 normal = normalize(vNormal);
+    // Half-lambert keeps the sides away from the light readable.
+    float diffuse = dot(normal, -uLightDirection) * 0.5 + 0.5;
+    vec3 base = vColor.rgb * texture(uTexture, vUv).rgb;
+    fragColor = vec4(base * (0.35 + 0.75 * diffuse * diffuse), vColor.a);
+}
+)";
+
+constexpr const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* kQuadFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform bool uCoverage;
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    if (uCoverage) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    fragColor = texel * vColor;
+    if (fragColor.a < 0.004) discard;
+}
+)";
+
+GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool smooth) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
+}
+
+// Frames a mesh or texture may go unused before its GPU copy is dropped.
+constexpr std::int64_t kEvictAfterFrames = 600;
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->Init(error)) return nullptr;
+    return renderer;
+}
+
+bool GlRenderer::Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available";
+        return false;
+    }
+    _font = FontAtlas::Load(DefaultFontPath(), error);
+    if (!_font) return false;
+    _meshProgram = BuildProgram(kMeshVertex, kMeshFragment, error);
+    if (_meshProgram == 0) return false;
+    _quadProgram = BuildProgram(kQuadVertex, kQuadFragment, error);
+    if (_quadProgram == 0) return false;
+
+    glGenVertexArrays(1, &_quadVao);
+    glGenBuffers(1, &_quadVbo);
+    glBindVertexArray(_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    _whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false);
+    _fontTexture = MakeTexture(FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
+                               _font->Coverage().data(), false);
+    if (glGetError() != GL_NO_ERROR) {
+        error = "OpenGL failed while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, mesh] : _meshes) {
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteVertexArrays(1, &mesh.vao);
+    }
+    for (auto& [key, texture] : _textures) glDeleteTextures(1, &texture.texture);
+    glDeleteTextures(1, &_whiteTexture);
+    glDeleteTextures(1, &_fontTexture);
+    glDeleteBuffers(1, &_quadVbo);
+    glDeleteVertexArrays(1, &_quadVao);
+    glDeleteProgram(_meshProgram);
+    glDeleteProgram(_quadProgram);
+    glDeleteFramebuffers(1, &_frameBuffer);
+    glDeleteTextures(1, &_colorTarget);
+    glDeleteRenderbuffers(1, &_depthTarget);
+}
+
+void GlRenderer::ResizeTarget(glm::ivec2 pixels) {
+    if (pixels == _targetSize && _frameBuffer != 0) return;
+    _targetSize = pixels;
+    if (_frameBuffer == 0) {
+        glGenFramebuffers(1, &_frameBuffer);
+        glGenTextures(1, &_colorTarget);
+        glGenRenderbuffers(1, &_depthTarget);
+    }
+    glBindTexture(GL_TEXTURE_2D, _colorTarget);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.x, pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthTarget);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, _frameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTarget, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthTarget);
+}
+
+void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor) {
+    ++_frame;
+    ResizeTarget(glm::max(pixels, glm::ivec2(1)));
+    glBindFramebuffer(GL_FRAMEBUFFER, _frameBuffer);
+    glViewport(0, 0, _targetSize.x, _targetSize.y);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Scene windings depend on the camera's handedness; both sides are drawn.
+    glDisable(GL_CULL_FACE);
+    _quadTransform = glm::ortho(0.0f, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f), 0.0f);
+}
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
+    auto [it, added] = _meshes.try_emplace(mesh.get());
+    GpuMesh& gpu = it->second;
+    gpu.lastUsed = _frame;
+    if (!added) return gpu;
+    gpu.keep = mesh;
+    const auto& vertices = mesh->Vertices();
+    gpu.count = static_cast<int>(vertices.size());
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(engine::MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
+                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
+                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
+                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, color)));
+    glBindVertexArray(0);
+    return gpu;
+}
+
+unsigned int GlRenderer::TextureFor(const std::shared_ptr<const engine::Sprite>& sprite) {
+    if (!sprite || sprite->Width() <= 0 || sprite->Height() <= 0) return _whiteTexture;
+    auto [it, added] = _textures.try_emplace(sprite.get());
+    GpuTexture& gpu = it->second;
+    gpu.lastUsed = _frame;
+    if (added) {
+        gpu.keep = sprite;
+        gpu.texture = MakeTexture(sprite->Width(), sprite->Height(), GL_RGBA, sprite->Pixels().data(), true);
+    }
+    return gpu.texture;
+}
+
+void GlRenderer::Evict() {
+    std::erase_if(_meshes, [&](auto& entry) {
+        const GpuMesh& gpu = entry.second;
+        if (_frame - gpu.lastUsed < kEvictAfterFrames || gpu.keep.use_count() > 1) return false;
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteVertexArrays(1, &gpu.vao);
+        return true;
+    });
+    std::erase_if(_textures, [&](auto& entry) {
+        const GpuTexture& gpu = entry.second;
+        if (_frame - gpu.lastUsed < kEvictAfterFrames || gpu.keep.use_count() > 1) return false;
+        glDeleteTextures(1, &gpu.texture);
+        return true;
+    });
+}
+
+void GlRenderer::DrawMesh(const engine::RenderItem& item, const glm::mat4& viewProjection,
+                          const glm::vec3& lightDirection) {
+    const GpuMesh& gpu = MeshFor(item.mesh);
+    glUseProgram(_meshProgram);
+    glUniformMatrix4fv(Uniform(_meshProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(Uniform(_meshProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(Uniform(_meshProgram, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(Uniform(_meshProgram, "uTint"), 1, glm::value_ptr(item.color));
+    glUniform1f(Uniform(_meshProgram, "uTiling"), item.textureTiling);
+    const glm::vec3 boundsMin = item.mesh->BoundsMin();
+    const glm::vec3 boundsSize = item.mesh->BoundsMax() - boundsMin;
+    glUniform3fv(Uniform(_meshProgram, "uBoundsMin"), 1, glm::value_ptr(boundsMin));
+    glUniform3fv(Uniform(_meshProgram, "uBoundsSize"), 1, glm::value_ptr(boundsSize));
+    glUniform3fv(Uniform(_meshProgram, "uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture));
+    glUniform1i(Uniform(_meshProgram, "uTexture"), 0);
+    glBindVertexArray(gpu.vao);
+    glDrawArrays(GL_TRIANGLES, 0, gpu.count);
+}
+
+void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
+                      unsigned int texture, bool coverage) {
+    if (!_quads.empty() && (texture != _quadTexture || coverage != _quadCoverage)) FlushQuads();
+    _quadTexture = texture;
+    _quadCoverage = coverage;
+    for (int i : {0, 1, 2, 0, 2, 3}) _quads.push_back({corners[i], uvs[i], color});
+}
+
+void GlRenderer::FlushQuads() {
+    if (_quads.empty()) return;
+    glUseProgram(_quadProgram);
+    glUniformMatrix4fv(Uniform(_quadProgram, "uTransform"), 1, GL_FALSE, glm::value_ptr(_quadTransform));
+    glUniform1i(Uniform(_quadProgram, "uCoverage"), _quadCoverage ? 1 : 0);
+    glUniform1i(Uniform(_quadProgram, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _quadTexture);
+    glBindVertexArray(_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(QuadVertex)),
+                 _quads.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_quads.size()));
+    _quads.clear();
+}
+
+void GlRenderer::AddWorldQuad(const engine::RenderItem& item, const glm::mat4& view) {
+    glm::vec3 corners[4];
+    const glm::vec2 low = -item.pivot * item.size;
+    const glm::vec2 high = (glm::vec2(1.0f) - item.pivot) * item.size;
+    const glm::vec2 local[4] = {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
+    if (item.kind == engine::RenderKind::Billboard) {
+        const glm::mat4 cameraPose = glm::inverse(view);
+        const glm::vec3 right = glm::normalize(glm::vec3(cameraPose[0]));
+        const glm::vec3 up = glm::normalize(glm::vec3(cameraPose[1]));
+        const glm::vec3 centre(item.model[3]);
+        for (int i = 0; i < 4; ++i) corners[i] = centre + right * local[i].x + up * local[i].y;
+    } else {
+        for (int i = 0; i < 4; ++i) corners[i] = glm::vec3(item.model * glm::vec4(local[i], 0.0f, 1.0f));
+    }
+    // Sprite rows run top first.
+    const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    Quad(corners, uvs, item.color, TextureFor(item.texture), false);
+}
+
+void GlRenderer::AddWorldText(const engine::RenderItem& item) {
+    const TextLayout layout = _font->Layout(item.text, item.fontSize, item.alignment);
+    const float left = item.alignment == engine::TextAlignment::Left     ? 0.0f
+                       : item.alignment == engine::TextAlignment::Center ? -layout.size.x * 0.5f
+                                                                         : -layout.size.x;
+    const float top = layout.size.y * 0.5f;
+    auto place = [&](float x, float y) {
+        return glm::vec3(item.model * glm::vec4(left + x, top - y, 0.0f, 1.0f));
+    };
+    for (const GlyphQuad& glyph : layout.glyphs) {
+        const glm::vec3 corners[4] = {place(glyph.p0.x, glyph.p1.y), place(glyph.p1.x, glyph.p1.y),
+                                      place(glyph.p1.x, glyph.p0.y), place(glyph.p0.x, glyph.p0.y)};
+        const glm::vec2 uvs[4] = {{glyph.uv0.x, glyph.uv1.y}, glyph.uv1, {glyph.uv1.x, glyph.uv0.y}, glyph.uv0};
+        Quad(corners, uvs, item.color, _fontTexture, true);
+    }
+}
+
+void GlRenderer::DrawWorld(const engine::RenderList& list) {
+    const glm::mat4 viewProjection = list.projection * list.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    for (const engine::RenderItem& item : list.opaque) {
+        if (item.mesh) DrawMesh(item, viewProjection, list.lightDirection);
+    }
+
+    glDepthMask(GL_FALSE);
+    const glm::mat4 screenTransform = _quadTransform;
+    _quadTransform = viewProjection;
+    for (const engine::RenderItem& item : list.transparent) {
+        switch (item.kind) {
+            case engine::RenderKind::Mesh:
+                FlushQuads();
+                if (item.mesh) DrawMesh(item, viewProjection, list.lightDirection);
+                break;
+            case engine::RenderKind::Sprite:
+            case engine::RenderKind::Billboard: AddWorldQuad(item, list.view); break;
+            case engine::RenderKind::Text: AddWorldText(item); break;
+        }
+    }
+    FlushQuads();
+    _quadTransform = screenTransform;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawImage(const ScreenImage& image) {
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f || image.color.a <= 0.0f) return;
+    const glm::vec2 centre = image.position + image.size * 0.5f;
+    const float angle = glm::radians(image.rotationDegrees);
+    const float c = std::cos(angle), s = std::sin(angle);
+    // Corner of the rectangle at (u, v) in 0..1 (v downwards), turned about its centre.
+    auto at = [&](glm::vec2 uv) {
+        const glm::vec2 offset = (uv - glm::vec2(0.5f)) * image.size;
+        return glm::vec3(centre + glm::vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y), 0.0f);
+    };
+    const unsigned int texture = TextureFor(image.sprite);
+
+    if (image.fillMethod == ScreenFill::Radial && fill < 1.0f) {
+        // Clockwise from the top; anticlockwise when filled from the end.
+        constexpr int kSteps = 48;
+        const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
+        auto rim = [&](float turn) {
+            const float a = turn * glm::two_pi<float>() * (image.fillFromEnd ? -1.0f : 1.0f);
+            glm::vec2 d(std::sin(a), -std::cos(a));
+            d /= std::max(std::abs(d.x), std::abs(d.y));  // out to the rectangle's edge
+            return glm::vec2(0.5f) + d * 0.5f;
+        };
+        for (int i = 0; i < steps; ++i) {
+            const glm::vec2 a = rim(fill * static_cast<float>(i) / steps);
+            const glm::vec2 b = rim(fill * static_cast<float>(i + 1) / steps);
+            const glm::vec3 corners[4] = {at({0.5f, 0.5f}), at(a), at(b), at(b)};
+            const glm::vec2 uvs[4] = {{0.5f, 0.5f}, a, b, b};
+            Quad(corners, uvs, image.color, texture, false);
+        }
+        return;
+    }
+    glm::vec2 low(0.0f), high(1.0f);
+    if (image.fillMethod == ScreenFill::Horizontal) {
+        (image.fillFromEnd ? low.x : high.x) = image.fillFromEnd ? 1.0f - fill : fill;
+    } else if (image.fillMethod == ScreenFill::Vertical) {
+        // From the bottom up, or from the top down.
+        (image.fillFromEnd ? high.y : low.y) = image.fillFromEnd ? fill : 1.0f - fill;
+    }
+    const glm::vec3 corners[4] = {at(low), at({high.x, low.y}), at(high), at({low.x, high.y})};
+    const glm::vec2 uvs[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
+    Quad(corners, uvs, image.color, texture, false);
+}
+
+void GlRenderer::DrawText(const ScreenText& text) {
+    if (text.text.empty() || text.fontSize <= 0.0f || text.color.a <= 0.0f) return;
+    const TextLayout layout = _font->Layout(text.text, text.fontSize, text.alignment);
+    const float slack = text.size.x - layout.size.x;
+    const float x = text.position.x + (text.alignment == engine::TextAlignment::Left     ? 0.0f
+                                       : text.alignment == engine::TextAlignment::Center ? slack * 0.5f
+                                                                                         : slack);
+    const float y = text.position.y + (text.size.y - layout.size.y) * text.verticalAlignment;
+    for (const GlyphQuad& glyph : layout.glyphs) {
+        const glm::vec3 corners[4] = {{x + glyph.p0.x, y + glyph.p0.y, 0}, {x + glyph.p1.x, y + glyph.p0.y, 0},
+                                      {x + glyph.p1.x, y + glyph.p1.y, 0}, {x + glyph.p0.x, y + glyph.p1.y, 0}};
+        const glm::vec2 uvs[4] = {glyph.uv0, {glyph.uv1.x, glyph.uv0.y}, glyph.uv1, {glyph.uv0.x, glyph.uv1.y}};
+        Quad(corners, uvs, text.color, _fontTexture, true);
+    }
+}
+
+void GlRenderer::EndFrame() {
+    FlushQuads();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, 0, 0, _targetSize.x, _targetSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_frame % kEvictAfterFrames == 0) Evict();
+}
+
+bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (_frameBuffer == 0) return false;
+    width = _targetSize.x;
+    height = _targetSize.y;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)), row,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    // Alpha of the frame is coverage bookkeeping, not transparency.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace platform

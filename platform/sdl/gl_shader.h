@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A linked GLSL program; 0 (with the compiler's words in `error`) on failure.
+unsigned int BuildProgram(std::string_view vertexSource, std::string_view fragmentSource,
+                          std::string& error);
+
+}  // namespace platform

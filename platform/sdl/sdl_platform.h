@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/platform.h"
+#include "platform/sdl/gl_renderer.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+struct SdlPlatformSettings {
+    std::string title = "Mergelane";
+    int width = 540;  // portrait
+    int height = 960;
+    bool hidden = false;
+};
+
+// The desktop backend: a resizable window with an OpenGL 3.3 core context,
+// the mouse or a touch screen as the engine's pointer, frame pacing by the
+// world's target frame rate and vertical sync settings.
+class SdlPlatform final : public engine::Platform {
+public:
+    // Nothing, with the reason in `error`, when no window or GL context can be had.
+    static std::unique_ptr<SdlPlatform> Create(const SdlPlatformSettings& settings, std::string& error);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool PumpEvents(engine::World& world) override;
+    float NextFrameSeconds() override;
+    void Present(engine::World& world) override;
+    bool SaveScreenshot(const std::filesystem::path& path) override;
+
+    // Longest frame NextFrameSeconds reports, so that a stall does not throw
+    // the game forward.
+    static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+
+    glm::ivec2 WindowSize() const;
+    void ResizeWindow(glm::ivec2 size);
+    GlRenderer& Renderer() { return *_renderer; }
+
+private:
+    SdlPlatform() = default;
+    void ApplyFrameSettings(const engine::World& world);
+    void WaitForTargetFrameRate();
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::unique_ptr<GlRenderer> _renderer;
+    bool _presented = false;
+
+    std::uint64_t _counterFrequency = 1;
+    std::uint64_t _lastFrameCounter = 0;
+    int _targetFrameRate = -1;
+    int _vSyncCount = -2;  // none applied yet
+};
+
+}  // namespace platform

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <stb_image_write.h>
+
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/sprite.h"
+#include "engine/resource/resources.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+glm::vec3 PartCentre(const MeshPart& part) { return part.offset; }
+
+TEST(RenderMesh, EveryShapeIsClosedOutwardAndPlaced) {
+    for (const char* shape : {"box", "cylinder", "cone", "sphere"}) {
+        SCOPED_TRACE(shape);
+        std::string error;
+        auto mesh = ParseMesh(json::parse(fmt::format(
+                                  R"({{"parts": [{{"shape": "{}", "size": [2, 1, 1],
+                                      "offset": [0, 0.5, 3], "rotation": [0, 90, 0],
+                                      "color": "#ff000080"}}]}})",
+                                  shape)),
+                              "Thing", error);
+        ASSERT_NE(mesh, nullptr) << error;
+        const auto& vertices = mesh->Vertices();
+        ASSERT_FALSE(vertices.empty());
+        EXPECT_EQ(vertices.size() % 3, 0u);
+        // Turned a quarter about y: the long side now runs along z.
+        EXPECT_NEAR(mesh->BoundsMin().z, 2.0f, 1e-4f);
+        EXPECT_NEAR(mesh->BoundsMax().z, 4.0f, 1e-4f);
+        EXPECT_NEAR(mesh->BoundsMin().y, 0.0f, 1e-4f);
+        EXPECT_NEAR(mesh->BoundsMax().y, 1.0f, 1e-4f);
+        EXPECT_LE(mesh->BoundsMax().x, 0.5f + 1e-4f);
+        for (const MeshVertex& v : vertices) {
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            EXPECT_GE(glm::dot(v.normal, v.position - PartCentre(mesh->Parts()[0])), -1e-4f);
+            EXPECT_EQ(v.color, glm::vec4(1.0f, 0.0f, 0.0f, 128.0f / 255.0f));
+        }
+        // Triangles wind counter-clockwise seen from outside.
+        for (std::size_t i = 0; i < vertices.size(); i += 3) {
+            const glm::vec3 face = glm::cross(vertices[i + 1].position - vertices[i].position,
+                                              vertices[i + 2].position - vertices[i].position);
+            const glm::vec3 sum = vertices[i].normal + vertices[i + 1].normal + vertices[i + 2].normal;
+            EXPECT_GE(glm::dot(face, sum), -1e-6f) << "triangle " << i / 3;
+        }
+    }
+}
+
+TEST(RenderMesh, PartsDefaultAndCombine) {
+    std::string error;
+    auto mesh = ParseMesh(json::parse(R"({"parts": [{"shape": "box"},
+        {"shape": "sphere", "offset": [0, 2, 0], "color": [0, 1, 0]}]})"),
+                          "Two", error);
+    ASSERT_NE(mesh, nullptr) << error;
+    EXPECT_EQ(mesh->Parts()[0].color, glm::vec4(1.0f));
+    EXPECT_EQ(mesh->Parts()[1].color, glm::vec4(0, 1, 0, 1));
+    EXPECT_NEAR(mesh->BoundsMin().y, -0.5f, 1e-4f);
+    EXPECT_NEAR(mesh->BoundsMax().y, 2.5f, 1e-4f);
+}
+
+TEST(RenderMesh, MalformedDescriptionsSayWhy) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {R"([])", "\"parts\""},
+        {R"({"parts": []})", "\"parts\""},
+        {R"({"parts": [{"size": [1, 1, 1]}]})", "part 0: a part needs \"shape\""},
+        {R"({"parts": [{"shape": "torus"}]})", "unknown shape \"torus\""},
+        {R"({"parts": [{"shape": "box"}, {"shape": "box", "size": [1, 0, 1]}]})", "part 1: \"size\""},
+        {R"({"parts": [{"shape": "box", "offset": [1, 2]}]})", "\"offset\""},
+        {R"({"parts": [{"shape": "box", "rotation": "up"}]})", "\"rotation\""},
+        {R"({"parts": [{"shape": "box", "color": "#12345"}]})", "\"color\""},
+        {R"({"parts": [{"shape": "box", "color": [1, "x", 0]}]})", "\"color\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_EQ(ParseMesh(json::parse(c.text), "Bad", error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(RenderMaterial, ParsesColourTextureAndTiling) {
+    std::string error, texture;
+    auto material = ParseMaterial(json::parse(R"({"color": [0.5, 0.25, 1], "texture": "Pattern",
+                                                  "tiling": 2})"),
+                                  "Floor", texture, error);
+    ASSERT_NE(material, nullptr) << error;
+    EXPECT_EQ(material->color, glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
+    EXPECT_EQ(texture, "Pattern");
+    EXPECT_EQ(material->textureTiling, 2.0f);
+
+    for (const char* bad : {R"({"texture": 3})", R"({"tiling": -1})", R"({"color": {}})", "7"}) {
+        EXPECT_EQ(ParseMaterial(json::parse(bad), "Bad", texture, error), nullptr) << bad;
+    }
+}
+
+TEST(RenderMaterial, OnlyTheMainTextureCanBeSet) {
+    Material material{.name = "Floor"};
+    auto sprite = std::make_shared<const Sprite>("P", 1, 1, std::vector<std::uint8_t>(4, 255));
+    EXPECT_TRUE(material.SetTexture("_BaseMap", sprite));
+    EXPECT_EQ(material.texture, sprite);
+    const std::size_t lines = Log::Count();
+    EXPECT_FALSE(material.SetTexture("_BumpMap", nullptr));
+    EXPECT_EQ(material.texture, sprite);
+    EXPECT_EQ(Log::Count(), lines + 1);
+}
+
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            auto* bytes = static_cast<std::uint8_t*>(data);
+            out->insert(out->end(), bytes, bytes + size);
+        },
+        &png, width, height, 4, rgba.data(), width * 4);
+    return png;
+}
+
+TEST(RenderSprite, DecodesPngAndRejectsDamage) {
+    const std::vector<std::uint8_t> rgba{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 9,
+                                         1, 2, 3, 4, 5, 6, 7, 8};
+    const auto png = EncodePng(3, 2, rgba);
+    std::string error;
+    auto sprite = DecodeSprite(png, "Tiny", error);
+    ASSERT_NE(sprite, nullptr) << error;
+    EXPECT_EQ(sprite->Width(), 3);
+    EXPECT_EQ(sprite->Height(), 2);
+    EXPECT_EQ(sprite->Pixels(), rgba);
+    EXPECT_EQ(sprite->WorldSize(), glm::vec2(0.03f, 0.02f));
+
+    std::vector<std::uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+    for (const auto& bad : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 3}, truncated}) {
+        error.clear();
+        EXPECT_EQ(DecodeSprite(bad, "Bad", error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+class RenderAssetStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _root = std::filesystem::temp_directory_path() /
+                ("mergelane_render_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_root);
+        for (const char* folder : {"meshes", "materials", "sprites"}) {
+            std::filesystem::create_directories(_root / folder);
+        }
+        _previousRoot = Resources::Root();
+        Resources::SetRoot(_root);
+        RegisterRenderAssetLoaders();
+    }
+    void TearDown() override {
+        Resources::SetRoot(_previousRoot);
+        std::filesystem::remove_all(_root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(_root / relative, std::ios::binary) << text;
+    }
+
+    std::filesystem::path _root;
+    std::filesystem::path _previousRoot;
+};
+
+TEST_F(RenderAssetStore, FindsByNameAndResolvesTextures) {
+    Write("meshes/Crate.json", R"({"parts": [{"shape": "box"}]})");
+    Write("materials/Wood.json", R"({"color": "#884422", "texture": "Grain"})");
+    const auto png = EncodePng(1, 1, {10, 20, 30, 255});
+    Write("sprites/Grain.png", std::string(png.begin(), png.end()));
+
+    auto mesh = Resources::Load<Mesh>("Crate");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->Name(), "Crate");
+    EXPECT_EQ(Resources::Load<Mesh>("Crate"), mesh);  // cached, not reloaded
+    auto material = Resources::Load<Material>("Wood");
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(material->texture, nullptr);
+    EXPECT_EQ(material->texture, Resources::Load<Sprite>("Grain"));
+}
+
+TEST_F(RenderAssetStore, MissingAndDamagedAssetsLogOnceAndAnswerNothing) {
+    Write("meshes/Broken.json", R"({"parts": [{"shape": "box")");
+    Write("meshes/Odd.json", R"({"parts": [{"shape": "blob"}]})");
+    Write("sprites/Bad.png", "not a png");
+    Write("materials/Patchy.json", R"({"texture": "Gone"})");
+    const struct {
+        const char* name;
+        bool found;
+        const char* line;
+        std::function<bool()> find;
+    } cases[] = {
+        {"Nope", false, "Mesh not found", [] { return Resources::Load<Mesh>("Nope") != nullptr; }},
+        {"Broken", false, "not valid JSON", [] { return Resources::Load<Mesh>("Broken") != nullptr; }},
+        {"Odd", false, "unknown shape", [] { return Resources::Load<Mesh>("Odd") != nullptr; }},
+        {"Bad", false, "Bad.png is damaged", [] { return Resources::Load<Sprite>("Bad") != nullptr; }},
+        // A material whose texture is gone still draws, untextured.
+        {"Patchy", true, "sprite Gone is missing",
+         [] { return Resources::Load<Material>("Patchy") != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Log::Count();
+        EXPECT_EQ(c.find(), c.found);
+        EXPECT_TRUE(Log::Contains(c.line));
+        const std::size_t after = Log::Count();
+        EXPECT_GT(after, before);
+        c.find();
+        EXPECT_EQ(Log::Count(), after) << "a second lookup logs again";
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_list.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<const Mesh> Cube() {
+    return std::make_shared<const Mesh>("Cube", std::vector<MeshPart>{MeshPart{}});
+}
+
+std::shared_ptr<const Material> Paint(const glm::vec4& color) {
+    return std::make_shared<const Material>(Material{.name = "Paint", .color = color});
+}
+
+// A camera at z = -10 looking at the origin.
+const glm::mat4 kView = glm::lookAt(glm::vec3(0, 0, -10), glm::vec3(0), glm::vec3(0, 1, 0));
+const glm::mat4 kProjection = glm::perspective(glm::radians(60.0f), 0.5625f, 0.1f, 100.0f);
+
+const RenderItem* FindItem(const RenderList& list, const Object& source) {
+    for (const auto* items : {&list.opaque, &list.transparent}) {
+        for (const RenderItem& item : *items) {
+            if (item.source == source.Id()) return &item;
+        }
+    }
+    return nullptr;
+}
+
+TEST(RenderList, CollectsWhatIsShownWithWorldMatrices) {
+    World world;
+    GameObject& parent = world.CreateObject("Parent");
+    parent.GetTransform().SetLocalPosition({1, 0, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    auto& body = parent.AddComponent<MeshRenderer>();
+    body.SetMesh(Cube());
+    body.SetSharedMaterial(Paint({1, 0, 0, 1}));
+
+    GameObject& child = world.CreateObject("Label", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({0, 1, 0});
+    auto& label = child.AddComponent<TextMesh>("Lv 3", 0.4f, glm::vec4(1, 1, 0, 1));
+    label.alignment = TextAlignment::Left;
+    auto& plate = child.AddComponent<SpriteRenderer>();
+    plate.color = {0, 0, 1, 0.5f};
+    plate.pivot = {0, 0.5f};
+
+    // Not shown: inactive object, disabled renderer, no mesh, empty text, transparent colour.
+    GameObject& hidden = world.CreateObject("Hidden");
+    hidden.AddComponent<MeshRenderer>().SetMesh(Cube());
+    hidden.SetActive(false);
+    GameObject& off = world.CreateObject("Off");
+    off.AddComponent<MeshRenderer>().SetMesh(Cube());
+    off.GetComponent<MeshRenderer>()->SetEnabled(false);
+    world.CreateObject("NoMesh").AddComponent<MeshRenderer>();
+    world.CreateObject("Blank").AddComponent<TextMesh>("");
+    world.CreateObject("Clear").AddComponent<SpriteRenderer>().color = {1, 1, 1, 0};
+
+    const RenderList list = CollectRenderList(world, kView, kProjection);
+    EXPECT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list.view, kView);
+    EXPECT_NEAR(glm::distance(list.cameraPosition, glm::vec3(0, 0, -10)), 0.0f, 1e-4f);
+
+    const RenderItem* mesh = FindItem(list, body);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->kind, RenderKind::Mesh);
+    EXPECT_EQ(mesh->mesh, body.GetMesh());
+    EXPECT_EQ(mesh->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(glm::vec3(mesh->model * glm::vec4(0.5f, 0, 0, 1)), glm::vec3(2, 0, 0));
+
+    const RenderItem* text = FindItem(list, label);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->kind, RenderKind::Text);
+    EXPECT_EQ(text->text, "Lv 3");
+    EXPECT_EQ(text->fontSize, 0.4f);
+    EXPECT_EQ(text->alignment, TextAlignment::Left);
+    // The child's local (0, 1, 0) under a parent scaled by 2 at (1, 0, 0).
+    EXPECT_EQ(glm::vec3(text->model[3]), glm::vec3(1, 2, 0));
+
+    const RenderItem* sprite = FindItem(list, plate);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->kind, RenderKind::Sprite);
+    EXPECT_EQ(sprite->texture, nullptr);
+    EXPECT_EQ(sprite->size, glm::vec2(1.0f));
+    EXPECT_EQ(sprite->pivot, glm::vec2(0, 0.5f));
+    EXPECT_EQ(sprite->color, glm::vec4(0, 0, 1, 0.5f));
+    EXPECT_EQ(std::count_if(list.transparent.begin(), list.transparent.end(),
+                            [&](const RenderItem& item) { return item.source == plate.Id(); }),
+              1);
+}
+
+TEST(RenderList, SeeThroughItemsDrawFarthestFirstThenBySortingOrder) {
+    World world;
+    std::vector<SpriteRenderer*> sprites;
+    // z of each sprite (the camera is at z = -10), and its sorting order.
+    const std::vector<std::pair<float, int>> placements{{-5, 0}, {5, 0}, {0, 2}, {0, 1}};
+    for (const auto& [z, order] : placements) {
+        GameObject& object = world.CreateObject("S");
+        object.GetTransform().SetPosition({0, 0, z});
+        auto& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.sortingOrder = order;
+        sprites.push_back(&sprite);
+    }
+    GameObject& ghost = world.CreateObject("Ghost");
+    ghost.GetTransform().SetPosition({0, 0, 2});
+    auto& ghostMesh = ghost.AddComponent<MeshRenderer>();
+    ghostMesh.SetMesh(Cube());
+    ghostMesh.SetSharedMaterial(Paint({1, 1, 1, 0.5f}));
+
+    const RenderList list = CollectRenderList(world, kView, kProjection);
+    std::vector<ObjectId> order;
+    for (const RenderItem& item : list.transparent) order.push_back(item.source);
+    EXPECT_TRUE(list.opaque.empty());
+    EXPECT_EQ(order, (std::vector<ObjectId>{sprites[1]->Id(), ghostMesh.Id(), sprites[3]->Id(),
+                                            sprites[2]->Id(), sprites[0]->Id()}));
+}
+
+TEST(RenderList, MaterialInstanceLeavesTheSharedMaterialAlone) {
+    World world;
+    auto shared = Paint({0, 1, 0, 1});
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 2; ++i) {
+        auto& renderer = world.CreateObject("Tree").AddComponent<MeshRenderer>();
+        renderer.SetMesh(Cube());
+        renderer.SetSharedMaterial(shared);
+        renderers.push_back(&renderer);
+    }
+    renderers[0]->MaterialInstance().color = {1, 0, 1, 1};
+
+    const RenderList list = CollectRenderList(world, kView, kProjection);
+    EXPECT_EQ(FindItem(list, *renderers[0])->color, glm::vec4(1, 0, 1, 1));
+    EXPECT_EQ(FindItem(list, *renderers[1])->color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(shared->color, glm::vec4(0, 1, 0, 1));
+
+    // A new shared material drops the old copy.
+    renderers[0]->SetSharedMaterial(Paint({0, 0, 1, 1}));
+    EXPECT_EQ(CollectRenderList(world, kView, kProjection).opaque[0].color, glm::vec4(0, 0, 1, 1));
+}
+
+}  // namespace
+}  // namespace engine

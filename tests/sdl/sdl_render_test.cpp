@@ -1,0 +1,107 @@
+#include <SDL2/SDL.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/demo_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/world.h"
+#include "sdl_fixture.h"
+
+namespace platform {
+namespace {
+
+int Distance(const glm::ivec3& a, const glm::ivec3& b) {
+    const glm::ivec3 d = glm::abs(a - b);
+    return d.x + d.y + d.z;
+}
+
+TEST_F(SdlWindowTest, DemoSceneFrameShowsItsMeshesAndTextAndIsSavedAsPng) {
+    engine::World world("Demo");
+    app::BuildDemoScene(world);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(_platform->PumpEvents(world));
+        world.Step(_platform->NextFrameSeconds());
+        _platform->Present(world);
+    }
+    const Frame frame = Read();
+    ASSERT_EQ(glm::ivec2(frame.width, frame.height), _platform->WindowSize());
+
+    // Far from blank: most of the frame is covered, in many colours.
+    const glm::ivec3 sky = frame.At(frame.width / 2, 2);
+    std::set<int> colours;
+    int covered = 0;
+    for (int y = 0; y < frame.height; y += 4) {
+        for (int x = 0; x < frame.width; x += 4) {
+            const glm::ivec3 c = frame.At(x, y);
+            colours.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
+            if (Distance(c, sky) > 30) ++covered;
+        }
+    }
+    EXPECT_GT(colours.size(), 40u);
+    EXPECT_GT(covered, (frame.width / 4) * (frame.height / 4) / 3);
+
+    const std::filesystem::path png = std::filesystem::path(MERGELANE_BINARY_DIR) / "sdl_demo_frame.png";
+    std::filesystem::remove(png);
+    ASSERT_TRUE(_platform->SaveScreenshot(png));
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, frame.width);
+    EXPECT_EQ(height, frame.height);
+    EXPECT_TRUE(std::equal(frame.rgba.begin(), frame.rgba.end(), pixels));
+    stbi_image_free(pixels);
+}
+
+TEST_F(SdlWindowTest, WorldTextIsDrawnInItsColourWhereItStands) {
+    engine::World world;
+    engine::GameObject& label = world.CreateObject("Label");
+    label.GetTransform().SetPosition({0, 0, 4});
+    label.AddComponent<engine::TextMesh>("HHHH", 1.5f, glm::vec4(1, 0, 0, 1));
+    _platform->PumpEvents(world);
+    _platform->Present(world);
+    const Frame frame = Read();
+    int red = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (Distance(frame.At(x, y), {255, 0, 0}) < 40) ++red;
+        }
+    }
+    EXPECT_GT(red, 500);
+}
+
+TEST_F(SdlWindowTest, ScreenshotToAnUnwritablePathFailsWithALogLine) {
+    engine::World world;
+    _platform->Present(world);
+    EXPECT_FALSE(_platform->SaveScreenshot("/nonexistent-folder/shot.png"));
+    EXPECT_TRUE(engine::Log::Contains("/nonexistent-folder/shot.png could not be written"));
+}
+
+TEST_F(SdlWindowTest, ResizingTheWindowResizesTheScreenAndTheFrame) {
+    engine::World world;
+    EXPECT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), glm::ivec2(540, 960));
+    _platform->ResizeWindow({600, 800});
+    _platform->PumpEvents(world);
+    EXPECT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), glm::ivec2(600, 800));
+    _platform->Present(world);
+    const Frame frame = Read();
+    EXPECT_EQ(glm::ivec2(frame.width, frame.height), glm::ivec2(600, 800));
+}
+
+TEST_F(SdlWindowTest, FrameTimeIsMeasuredAndCappedAfterAStall) {
+    engine::World world;
+    _platform->PumpEvents(world);
+    EXPECT_FLOAT_EQ(_platform->NextFrameSeconds(), 1.0f / 60.0f);  // nothing measured yet
+    SDL_Delay(20);
+    const float measured = _platform->NextFrameSeconds();
+    EXPECT_GE(measured, 0.019f);
+    EXPECT_LT(measured, SdlPlatform::kMaxFrameSeconds);
+    SDL_Delay(450);
+    EXPECT_FLOAT_EQ(_platform->NextFrameSeconds(), SdlPlatform::kMaxFrameSeconds);
+}
+
+}  // namespace
+}  // namespace platform
