@@ -25,6 +25,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resource/resources.h"
 #include "engine/scene/world.h"
 
 namespace app {
@@ -44,13 +45,12 @@ int Fail(int status, fmt::format_string<Args...> format, Args&&... args) {
 
 // Requests in, answers out, until quit, end of input, a closed window or a
 // quit signal.
-void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, bool headless) {
+void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, platform::HeadlessPlatform* headless,
+                     const GameSetup& setup) {
     Automation automation(frames.World(), frames);
-    RegisterTimeCommands(automation);
-    RegisterTargetCommands(automation);
-    RegisterReadingCommands(automation);
-    RegisterPrefsCommands(automation);
+    RegisterEngineCommands(automation, headless);
     automation.OnQuit([] { engine::Prefs::Save(); });
+    if (setup.extendAutomation) setup.extendAutomation(automation);
 
     LinePump pump(STDIN_FILENO, kMaxRequestBytes);
     // Headless, nothing moves between requests, so it only waits; a window
@@ -97,7 +97,7 @@ std::uint64_t StartSeed(const Options& options) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, const GameSetup& setup) {
     std::unique_ptr<AnswerChannel> answers;
     if (options.automation) {
         answers = std::make_unique<AnswerChannel>();
@@ -130,18 +130,20 @@ int RunGame(const Options& options) {
         engine::WallClock::SetVirtual(*options.now);
     }
 
+    engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
     std::string platformError;
-    const auto platform = MakePlatform(options, platformError);
-    if (!platform) return Fail(kExitSetupFailed, "{}", platformError);
+    const Backend backend = MakeBackend(options, platformError);
+    if (!backend.platform) return Fail(kExitSetupFailed, "{}", platformError);
 
     engine::World world("Game");
+    if (setup.buildScene) setup.buildScene(world);
     InstallQuitSignals();
-    FrameDriver frames(world, *platform);
+    FrameDriver frames(world, *backend.platform);
     engine::Log::Info(fmt::format("Mergelane {} started, data in {}", MERGELANE_VERSION, dataDir->string()));
 
     int status = 0;
     if (options.automation) {
-        ServeAutomation(frames, *answers, options.headless);
+        ServeAutomation(frames, *answers, backend.headless, setup);
     } else if (options.screenshot) {
         status = RunScreenshot(frames, options);
     } else {

@@ -1,11 +1,28 @@
 #pragma once
 
+#include <functional>
+
 #include "app/options.h"
+
+namespace engine {
+class World;
+}
 
 namespace app {
 
+class Automation;
+
+// What the layers above the engine plug into the executable; main() fills
+// it, so the engine-level runner never names game code.
+struct GameSetup {
+    // Makes the first scene.
+    std::function<void(engine::World&)> buildScene;
+    // Adds `state` fields, the board's cells and the requests of later layers.
+    std::function<void(Automation&)> extendAutomation;
+};
+
 // Runs the game as the options ask (window, headless, automation,
 // screenshot) and answers the process exit status.
-int RunGame(const Options& options);
+int RunGame(const Options& options, const GameSetup& setup);
 
 }  // namespace app

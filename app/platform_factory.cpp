@@ -1,28 +1,29 @@
 #include "app/platform_factory.h"
 
-#include "engine/core/log.h"
+#include "platform/headless/headless_platform.h"
+#ifdef MERGELANE_HAS_SDL
+#include "platform/sdl/sdl_platform.h"
+#endif
 
 namespace app {
-namespace {
 
-// Fixed 1/60 s frames with nothing to draw.
-class FixedStepPlatform final : public engine::Platform {
-public:
-    bool PumpEvents(engine::World&) override { return true; }
-    float NextFrameSeconds() override { return 1.0f / 60.0f; }
-    void Present(engine::World&) override {}
-    bool SaveScreenshot(const std::filesystem::path&) override {
-        engine::Log::Error("Screenshots need a window: headless runs draw nothing");
-        return false;
+Backend MakeBackend(const Options& options, std::string& error) {
+    Backend backend;
+    if (options.headless) {
+        auto headless = std::make_unique<platform::HeadlessPlatform>();
+        backend.headless = headless.get();
+        backend.platform = std::move(headless);
+        return backend;
     }
-};
-
-}  // namespace
-
-std::unique_ptr<engine::Platform> MakePlatform(const Options& options, std::string& error) {
-    if (options.headless) return std::make_unique<FixedStepPlatform>();
-    error = "this build has no window backend yet; run with --headless";
-    return nullptr;
+#ifdef MERGELANE_HAS_SDL
+    platform::SdlPlatformSettings settings;
+    if (options.screenWidth) settings.width = *options.screenWidth;
+    if (options.screenHeight) settings.height = *options.screenHeight;
+    backend.platform = platform::SdlPlatform::Create(settings, error);
+#else
+    error = "this build has no window backend; run with --headless";
+#endif
+    return backend;
 }
 
 }  // namespace app

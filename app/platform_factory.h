@@ -6,10 +6,20 @@
 #include "app/options.h"
 #include "engine/core/platform.h"
 
+namespace platform {
+class HeadlessPlatform;
+}
+
 namespace app {
 
-// The backend the options ask for; nothing, with the reason in `error`,
+struct Backend {
+    std::unique_ptr<engine::Platform> platform;
+    // Set when headless: its recordings answer the `sounds` request.
+    platform::HeadlessPlatform* headless = nullptr;
+};
+
+// The backend the options ask for; no platform, with the reason in `error`,
 // when this build cannot provide it.
-std::unique_ptr<engine::Platform> MakePlatform(const Options& options, std::string& error);
+Backend MakeBackend(const Options& options, std::string& error);
 
 }  // namespace app

@@ -13,14 +13,7 @@
 namespace app {
 namespace {
 
-constexpr std::int64_t kMaxIndex = std::int64_t{1} << 53;
-
-std::size_t Since(const Request& request) {
-    return static_cast<std::size_t>(request.Integer("since", 0, kMaxIndex));
-}
-
 Json ReadWidget(engine::World& world, const std::string& name) {
-    RequireWidgets();
     const auto widget = FindWidget(world, name);
     if (!widget) throw RequestError(fmt::format("no widget named \"{}\"", name));
     Json answer = {{"shown", widget->shown},
@@ -68,7 +61,7 @@ void RegisterReadingCommands(Automation& automation) {
     automation.Register("objects", [&automation](const Request& request) {
         return ReadObjects(automation.World(), request.String("name"));
     });
-    automation.Register("log", [](const Request& request) { return ReadLog(Since(request)); });
+    automation.Register("log", [](const Request& request) { return ReadLog(request.Index("since")); });
     automation.Register("screenshot", [&automation](const Request& request) {
         const std::filesystem::path path = request.String("path");
         if (path.empty()) throw RequestError("field \"path\" must not be empty");
@@ -80,7 +73,7 @@ void RegisterReadingCommands(Automation& automation) {
     });
 
     // Answered by the services that own them once they are wired in.
-    for (const char* later : {"events", "sounds", "ads"}) {
+    for (const char* later : {"events", "ads"}) {
         automation.Register(later, [later](const Request&) -> Json {
             throw RequestError(fmt::format("\"{}\" is not available in this build yet", later));
         });

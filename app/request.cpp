@@ -76,6 +76,10 @@ std::optional<std::int64_t> Request::OptionalInteger(const char* key, std::int64
     return Integer(key, min, max);
 }
 
+std::size_t Request::Index(const char* key) const {
+    return static_cast<std::size_t>(Integer(key, 0, std::int64_t{1} << 53));
+}
+
 const Json& Request::Object(const char* key) const {
     const Json& value = Field(key, "an object");
     if (!value.is_object()) Mistyped(key, "an object", value);

@@ -36,6 +36,8 @@ public:
     // A whole number (10 and 10.0 alike) in [min, max].
     std::int64_t Integer(const char* key, std::int64_t min, std::int64_t max) const;
     std::optional<std::int64_t> OptionalInteger(const char* key, std::int64_t min, std::int64_t max) const;
+    // A position in a list that only grows (log lines, events): 0 or more.
+    std::size_t Index(const char* key) const;
     // Any JSON object.
     const Json& Object(const char* key) const;
     // Any value at all.

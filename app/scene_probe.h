@@ -13,9 +13,7 @@ namespace app {
 enum class PointerAction { Down, Move, Up };
 
 // Hands a pointer event to the engine's input, delivered at the next frame.
-// Throws RequestError while this build has no input to feed.
 void DeliverPointer(engine::World& world, PointerAction action, glm::vec2 screen);
-void RequirePointer();
 
 // Screen point of a world position through the main camera; throws
 // RequestError when there is no camera or the point is behind it.

@@ -21,7 +21,6 @@ glm::vec2 Locate(Automation& automation, const Json& target) {
     const Request fields(target);
     if (target.contains("widget")) {
         const std::string name = fields.String("widget");
-        RequireWidgets();
         const auto widget = FindWidget(automation.World(), name);
         if (!widget) throw RequestError(fmt::format("no widget named \"{}\"", name));
         if (!widget->shown) throw RequestError(fmt::format("widget \"{}\" is not shown", name));
@@ -60,7 +59,6 @@ void RegisterTargetCommands(Automation& automation) {
 
     automation.Register("tap", [&automation](const Request& request) {
         const glm::vec2 at = Locate(automation, request.Object("target"));
-        RequirePointer();
         Press(automation, PointerAction::Down, at);
         Press(automation, PointerAction::Up, at);
         return Point(at);
@@ -70,7 +68,6 @@ void RegisterTargetCommands(Automation& automation) {
         const glm::vec2 from = Locate(automation, request.Object("from"));
         const glm::vec2 to = Locate(automation, request.Object("to"));
         const auto frames = request.OptionalInteger("frames", 1, kMaxFramesPerRequest).value_or(kDefaultDragFrames);
-        RequirePointer();
         Press(automation, PointerAction::Down, from);
         for (std::int64_t i = 1; i <= frames; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(frames);
@@ -83,7 +80,6 @@ void RegisterTargetCommands(Automation& automation) {
     automation.Register("hold", [&automation](const Request& request) {
         const glm::vec2 at = Locate(automation, request.Object("target"));
         const double seconds = request.Number("seconds", 0.0, kMaxSecondsPerRequest);
-        RequirePointer();
         engine::World& world = automation.World();
         const double end = world.Time().time + seconds;
         Press(automation, PointerAction::Down, at);

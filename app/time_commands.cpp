@@ -63,7 +63,6 @@ void RegisterTimeCommands(Automation& automation) {
         if (request.Has("widget")) {
             const std::string name = request.String("widget");
             const bool active = request.Bool("active");
-            RequireWidgets();
             if (!FindWidget(automation.World(), name)) throw RequestError(fmt::format("no widget named \"{}\"", name));
             done = [&automation, name, active] {
                 const auto widget = FindWidget(automation.World(), name);

@@ -23,8 +23,6 @@ struct WidgetView {
     glm::vec2 size{0.0f};
 };
 
-// Throws RequestError while this build has no UI to read.
-void RequireWidgets();
 // The first widget of that name in scene order, shown or not.
 std::optional<WidgetView> FindWidget(engine::World& world, std::string_view name);
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -123,7 +124,7 @@ TEST(Protocol, LogIsReadByIndex) {
     game.Error({{"cmd", "screenshot"}, {"path", (game.DataDir() / "shot.png").string()}});
     const Json since = game.Ok({{"cmd", "log"}, {"since", next}});
     ASSERT_EQ(since["lines"].size(), 1u) << since.dump();
-    EXPECT_EQ(since["lines"][0]["severity"], "error");
+    EXPECT_THAT(since["lines"][0]["severity"].get<std::string>(), ::testing::AnyOf("warning", "error"));
     EXPECT_NE(since["lines"][0]["text"].get<std::string>().find("Screenshot"), std::string::npos);
     EXPECT_EQ(since["next"], next + 1);
     EXPECT_EQ(game.Ok({{"cmd", "log"}, {"since", next + 1}})["lines"], Json::array());

@@ -1,0 +1,63 @@
+// The executable in a window, on SDL's offscreen driver so that no display
+// is needed. Skipped where no OpenGL context can be had.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "game_process.h"
+
+namespace app::testing {
+namespace {
+
+bool IsPng(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, sizeof signature);
+    return in && std::string_view(signature, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        const Exit probe = RunMergelane({"--screenshot", (dir.Path() / "probe.png").string(), "--frames", "1",
+                                         "--data-dir", (dir.Path() / "data").string()});
+        if (probe.status != 0) GTEST_SKIP() << "no window here: " << probe.err;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Window, ScreenshotOptionRendersFramesAndWritesAPng) {
+    const auto shot = dir.Path() / "shot.png";
+    const Exit exit = RunMergelane({"--screenshot", shot.string(), "--frames", "20", "--screen", "360x640",
+                                    "--data-dir", (dir.Path() / "data").string()});
+    EXPECT_EQ(exit.status, 0) << exit.err;
+    EXPECT_TRUE(IsPng(shot));
+    EXPECT_NE(exit.err.find("360 x 640"), std::string::npos) << exit.err;
+
+    const Exit unwritable = RunMergelane({"--screenshot", (dir.Path() / "no" / "such" / "dir.png").string(),
+                                          "--data-dir", (dir.Path() / "data").string()});
+    EXPECT_NE(unwritable.status, 0);
+    EXPECT_NE(unwritable.err.find("no screenshot"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(Window, AutomationDrivesTheWindowedGame) {
+    Game game({.args = {}});
+    EXPECT_EQ(game.Ok({{"cmd", "step"}, {"frames", 3}})["frame"], 3);
+    const auto shot = dir.Path() / "frame.png";
+    game.Ok({{"cmd", "screenshot"}, {"path", shot.string()}});
+    EXPECT_TRUE(IsPng(shot));
+    EXPECT_NE(game.Error({{"cmd", "sounds"}, {"since", 0}}).find("headless"), std::string::npos);
+    // Idle frames keep the window alive but run no game frames.
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 3);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitExit().status, 0);
+}
+
+}  // namespace
+}  // namespace app::testing
