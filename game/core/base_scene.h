@@ -19,6 +19,9 @@ protected:
 
 private:
 
+    // Pointer input needs exactly one live event system in the scene.
+    static void EnsureEventSystem();
+
     Define::Scene _sceneType = Define::Scene::Unknown;
 };
 

@@ -8,6 +8,8 @@
 #include "game/core/pool_manager.h"
 #include "game/core/resource_manager.h"
 #include "game/core/scene_manager_ex.h"
+#include "game/core/sound_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
@@ -25,7 +27,9 @@ Managers::Managers()
     : _data(std::make_unique<DataManager>()),
       _pool(std::make_unique<PoolManager>()),
       _resource(std::make_unique<ResourceManager>(*_pool)),
-      _scene(std::make_unique<SceneManagerEx>()) {}
+      _scene(std::make_unique<SceneManagerEx>()),
+      _sound(std::make_unique<SoundManager>()),
+      _ui(std::make_unique<UIManager>()) {}
 
 Managers::~Managers() {
     if (_instance == this) _instance = nullptr;
@@ -54,6 +58,7 @@ void Managers::Init() {
 
     hub._data->Init();
     hub._pool->Init();
+    hub._sound->Init();
 
     // Each is stored only once attached, so a creation step sees the
     // managers before it and nothing of those after it.
@@ -78,6 +83,8 @@ DataManager& Managers::Data() { return *Instance()._data; }
 PoolManager& Managers::Pool() { return *Instance()._pool; }
 ResourceManager& Managers::Resource() { return *Instance()._resource; }
 SceneManagerEx& Managers::Scene() { return *Instance()._scene; }
+SoundManager& Managers::Sound() { return *Instance()._sound; }
+UIManager& Managers::UI() { return *Instance()._ui; }
 
 GameManager* Managers::Game() { return Instance()._game; }
 UnitManager* Managers::UnitMan() { return Instance()._unitMan; }

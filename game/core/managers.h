@@ -40,6 +40,8 @@ public:
     static PoolManager& Pool();
     static ResourceManager& Resource();
     static SceneManagerEx& Scene();
+    static SoundManager& Sound();
+    static UIManager& UI();
 
     // Nothing until attached: a manager's creation step sees only those
     // attached before it.
@@ -72,6 +74,8 @@ private:
     std::unique_ptr<PoolManager> _pool;
     std::unique_ptr<ResourceManager> _resource;
     std::unique_ptr<SceneManagerEx> _scene;
+    std::unique_ptr<SoundManager> _sound;
+    std::unique_ptr<UIManager> _ui;
 
     GameManager* _game = nullptr;
     UnitManager* _unitMan = nullptr;

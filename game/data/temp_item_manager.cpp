@@ -67,13 +67,6 @@ void TempItemManager::SaveData() {
     engine::Prefs::Save();
 }
 
-void TempItemManager::SetTempItemUnit(int level) {
-    engine::GameObject* preview = _tempItemUnit.Get();
-    if (preview == nullptr) return;
-    preview->SetActive(true);
-    (void)level;
-}
-
 void TempItemManager::OffUnit() {
     if (engine::GameObject* preview = _tempItemUnit.Get()) preview->SetActive(false);
 }

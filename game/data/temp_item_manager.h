@@ -30,8 +30,7 @@ public:
     std::string GetTempItemCount() const { return std::to_string(_tempItemList.size()); }
     const std::vector<std::string>& Tokens() const { return _tempItemList; }
 
-    // The display-only preview of a unit token.
-    void SetTempItemUnit(int level);
+    // Hides the display-only preview of a unit token.
     void OffUnit();
     engine::GameObject* PreviewUnit() const { return _tempItemUnit.Get(); }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the object templates the application core makes by name.
+void RegisterCoreTemplates();
+
+}  // namespace game

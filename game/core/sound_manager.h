@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/object.h"
+#include "game/core/define.h"
+
+namespace game {
+
+// Every sound effect of the game: clips by resource path, cached, played on
+// three effect channels in turn so that recent effects keep their own volume.
+// Nothing sounds, loads or advances while the player has sound switched off.
+class SoundManager {
+public:
+    // Makes "@Sound" with one child per channel; the music channel loops.
+    void Init();
+
+    void Play(const std::string& path, float volume = 1.0f);
+    void Play(const std::shared_ptr<const engine::AudioClip>& clip, Define::Sound type,
+              float volume = 1.0f);
+
+    // The effect channel the next effect plays on.
+    int EffectCount() const { return effectCount; }
+    engine::AudioSource* Source(Define::Sound type) const;
+
+private:
+    static constexpr int kEffectChannels = 3;
+    static bool IsOnAudio();
+
+    std::shared_ptr<const engine::AudioClip> GetOrAddAudioClip(const std::string& path,
+                                                               Define::Sound type);
+
+    std::array<engine::Ref<engine::AudioSource>, static_cast<std::size_t>(Define::Sound::MaxCount)>
+        _audioSources;
+    std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> _audioClips;
+    int effectCount = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/core/ui_manager.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "game/core/managers.h"
+#include "game/core/resource_manager.h"
+
+namespace game {
+
+engine::GameObject& UIManager::Root() {
+    if (engine::GameObject* root = _root.Get(); root != nullptr && !root->IsDestroyPending()) {
+        return *root;
+    }
+    engine::GameObject& root = engine::GameObject::Create("@UI_Root");
+    _root = &root;
+    return root;
+}
+
+void UIManager::SetCanvas(engine::GameObject& go, bool sort) {
+    engine::Canvas& canvas = go.GetOrAddComponent<engine::Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingOrder = sort ? _order++ : 0;
+}
+
+engine::GameObject* UIManager::Make(const std::string& name) {
+    if (name.empty()) {
+        engine::Log::Error("Failed to load prefab : (no name given for a UI class without one)");
+        return nullptr;
+    }
+    return Managers::Resource().Instantiate(name, nullptr);
+}
+
+void UIManager::ScaleLikeTheScreen(engine::GameObject& popup) {
+    popup.GetOrAddComponent<engine::GraphicRaycaster>();
+    engine::CanvasScaler& scaler = popup.GetOrAddComponent<engine::CanvasScaler>();
+    UI_Scene* screen = _sceneUI.Get();
+    if (screen == nullptr) return;
+    if (auto* screenScaler = screen->GetComponent<engine::CanvasScaler>()) scaler.CopyFrom(*screenScaler);
+}
+
+void UIManager::Prune() {
+    // A scene change takes the popups with it; their orders go back too.
+    const auto gone = std::erase_if(_popupStack, [](const auto& popup) { return !popup; });
+    _order -= static_cast<int>(gone);
+}
+
+void UIManager::ClosePopupUI(UI_Popup* popup) {
+    Prune();
+    if (_popupStack.empty()) return;
+    if (_popupStack.back().Get() != popup) {
+        engine::Log::Warning("Close Popup Failed!");
+        return;
+    }
+    ClosePopupUI();
+}
+
+void UIManager::ClosePopupUI() {
+    Prune();
+    if (_popupStack.empty()) return;
+    UI_Popup* popup = _popupStack.back().Get();
+    _popupStack.pop_back();
+    Managers::Resource().Destroy(&popup->GetGameObject(), 0.0f);
+    --_order;
+}
+
+void UIManager::CloseAllPopupUI() {
+    Prune();
+    while (!_popupStack.empty()) ClosePopupUI();
+}
+
+std::vector<UI_Popup*> UIManager::Popups() {
+    Prune();
+    std::vector<UI_Popup*> open;
+    for (const auto& popup : _popupStack) open.push_back(popup.Get());
+    return open;
+}
+
+}  // namespace game
