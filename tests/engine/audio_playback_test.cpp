@@ -18,7 +18,9 @@ void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 // A WAV file of `frames` frames; the fields a test wants wrong are parameters.
 std::vector<std::uint8_t> Wav(int frames, int channels = 1, int bits = 16, int tag = 1, int rate = 1000) {
@@ -42,7 +44,8 @@ std::vector<std::uint8_t> Wav(int frames, int channels = 1, int bits = 16, int t
     PutLe(out, static_cast<std::uint32_t>(bits), 2);
     PutTag(out, "data");
     PutLe(out, static_cast<std::uint32_t>(data.size()), 4);
-    out.insert(out.end(), data.begin(), data.end());
+    // push_back rather than insert: g++ 12 at -O2 warns falsely about the empty case.
+    for (std::uint8_t byte : data) out.push_back(byte);
     return out;
 }
 

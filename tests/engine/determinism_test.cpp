@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tweens.h"
+
+namespace engine {
+namespace {
+
+// FNV-1a over whatever the scene produced.
+struct Hash {
+    std::uint64_t value = 1469598103934665603ULL;
+    void Add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ULL;
+    }
+    void Add(float f) { Add(&f, sizeof f); }
+    void Add(const std::string& s) { Add(s.data(), s.size()); }
+};
+
+// Counts the movers that pass through it.
+class Gate : public Component {
+public:
+    explicit Gate(Hash& hash) : _hash(hash) {}
+    void OnTriggerEnter(Collider& other) override {
+        _hash.Add(GetGameObject().Name() + "<" + other.GetGameObject().Name());
+        _hash.Add(other.GetTransform().Position().z);
+    }
+
+private:
+    Hash& _hash;
+};
+
+// Spawns movers at random lanes on a timer; each runs forward with a tween
+// and hops sideways with another.
+class Spawner : public Component {
+public:
+    Routine Spawn() {
+        const WaitForSeconds wait(0.25f);
+        for (int i = 0; i < 12; ++i) {
+            GameObject& mover = GetWorld().CreateObject("Mover" + std::to_string(i));
+            mover.GetTransform().SetPosition({static_cast<float>(Random::Range(-2, 3)), 0, 0});
+            mover.AddComponent<BoxCollider>().size = glm::vec3(0.5f);
+            mover.AddComponent<Rigidbody>();
+            Tweens::MoveZ(mover.GetTransform(), 20.0f, Random::Range(1.0f, 3.0f))
+                .SetEase(Ease::InOutSine);
+            Tweens::MoveX(mover.GetTransform(), Random::Range(-2.0f, 2.0f), 0.5f)
+                .SetLoops(4, LoopType::Yoyo);
+            co_await wait;
+        }
+    }
+};
+
+std::uint64_t RunScriptedScene(std::uint64_t seed) {
+    Random::Seed(seed);
+    Hash hash;
+    World world;
+    for (int row = 0; row < 4; ++row) {
+        GameObject& gate = world.CreateObject("Gate" + std::to_string(row));
+        gate.GetTransform().SetPosition({0, 0, 4.0f + 4.0f * static_cast<float>(row)});
+        auto& box = gate.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {3.0f, 1.0f, 0.2f};
+        gate.AddComponent<Gate>(hash);
+    }
+    auto& spawner = world.CreateObject("Spawner").AddComponent<Spawner>();
+    spawner.StartRoutine(spawner.Spawn());
+    for (int frame = 0; frame < 360; ++frame) world.Step(1.0f / 60.0f);
+    world.ForEachObject(
+        [&](GameObject& object) {
+            const glm::vec3 p = object.GetTransform().Position();
+            hash.Add(object.Name());
+            hash.Add(p.x);
+            hash.Add(p.z);
+        },
+        true);
+    return hash.value;
+}
+
+TEST(Determinism, TheSameSeedGivesTheSameOutcome) {
+    const std::uint64_t first = RunScriptedScene(7);
+    EXPECT_EQ(first, RunScriptedScene(7));
+    EXPECT_NE(first, RunScriptedScene(8));  // the seed does reach the scene
+}
+
+}  // namespace
+}  // namespace engine
