@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/resource/resources.h"
 
 namespace engine {
 namespace {
@@ -114,6 +115,14 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
     auto clip = FromWavBytes(bytes, std::move(name));
     if (clip) clip->file = file;
     return clip;
+}
+
+void RegisterAudioClipLoader() {
+    Resources::RegisterLoader<AudioClip>([](const std::string& path) -> std::shared_ptr<AudioClip> {
+        const auto file = Resources::FindFile(path, {".wav", ""});
+        if (!file) return nullptr;
+        return AudioClip::LoadWav(*file, path);
+    });
 }
 
 }  // namespace engine

@@ -53,30 +53,47 @@ glm::vec2 RectTransform::Size() const {
     return parentSize * (anchorMax - anchorMin) + sizeDelta;
 }
 
+glm::vec2 RectTransform::ReferencePoint(glm::vec2 parentMin, glm::vec2 parentSize) const {
+    return parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
 glm::vec2 RectTransform::ReferencePoint() const {
     const RectTransform* parent = ParentRect();
-    if (parent == nullptr) return glm::vec2(0.0f);
-    const glm::vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
-    return parent->LocalMin() + parent->Size() * anchor;
+    return parent != nullptr ? ReferencePoint(parent->LocalMin(), parent->Size()) : glm::vec2(0.0f);
 }
 
 void RectTransform::Layout() const {
-    Transform& transform = GetTransform();
     if (IsRootCanvas()) {
-        // A root canvas covers the screen; its parents are expected to sit at
-        // the origin unscaled.
-        const float scale = GetComponent<Canvas>()->ScaleFactor();
-        transform.SetLocalScale({scale, scale, 1.0f});
-        transform.SetPosition(glm::vec3(pivot * ScreenSize(), transform.Position().z));
-        _written = glm::vec2(transform.LocalPosition());
-        _laidOut = true;
+        LayoutAsRoot(GetComponent<Canvas>()->ScaleFactor());
         return;
     }
+    const RectTransform* parent = ParentRect();
+    if (parent == nullptr) {
+        LayoutIn(glm::vec2(0.0f), glm::vec2(0.0f));
+    } else {
+        LayoutIn(parent->LocalMin(), parent->Size());
+    }
+}
+
+glm::vec2 RectTransform::LayoutAsRoot(float scale) const {
+    // A root canvas covers the screen; its parents are expected to sit at the
+    // origin unscaled.
+    Transform& transform = GetTransform();
+    transform.SetLocalScale({scale, scale, 1.0f});
+    transform.SetPosition(glm::vec3(pivot * ScreenSize(), transform.Position().z));
+    _written = glm::vec2(transform.LocalPosition());
+    _laidOut = true;
+    return ScreenSize() / scale;
+}
+
+glm::vec2 RectTransform::LayoutIn(glm::vec2 parentMin, glm::vec2 parentSize) const {
+    Transform& transform = GetTransform();
     const glm::vec3 local = transform.LocalPosition();
     if (_laidOut && glm::vec2(local) != _written) _anchoredPosition += glm::vec2(local) - _written;
-    _written = ReferencePoint() + _anchoredPosition;
+    _written = ReferencePoint(parentMin, parentSize) + _anchoredPosition;
     if (glm::vec2(local) != _written) transform.SetLocalPosition({_written, local.z});
     _laidOut = true;
+    return parentSize * (anchorMax - anchorMin) + sizeDelta;
 }
 
 void RectTransform::ForceUpdate() const {
@@ -130,12 +147,16 @@ glm::vec2 RectTransform::AnchoredToScreen(glm::vec2 anchored) const {
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPx) const {
     ForceUpdate();
-    const Affine2 world = WorldAffine(GetTransform());
-    const float det = glm::determinant(world.linear);
+    return RectContainsScreenPoint(GetTransform().LocalToWorld(), LocalMin(), Size(), screenPx);
+}
+
+bool RectContainsScreenPoint(const glm::mat4& localToWorld, glm::vec2 min, glm::vec2 size, glm::vec2 screenPx) {
+    const glm::mat2 linear{glm::vec2(localToWorld[0]), glm::vec2(localToWorld[1])};
+    const float det = glm::determinant(linear);
     if (!(std::abs(det) > 1e-8f)) return false;
-    const glm::vec2 local = glm::inverse(world.linear) * (glm::vec2(ScreenToUiWorld(screenPx)) - world.origin);
-    const glm::vec2 min = LocalMin();
-    const glm::vec2 max = min + Size();
+    const glm::vec2 local =
+        glm::inverse(linear) * (glm::vec2(ScreenToUiWorld(screenPx)) - glm::vec2(localToWorld[3]));
+    const glm::vec2 max = min + size;
     return local.x >= min.x && local.x <= max.x && local.y >= min.y && local.y <= max.y;
 }
 

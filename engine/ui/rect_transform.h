@@ -25,6 +25,10 @@ struct ScreenRect {
 glm::vec2 UiWorldToScreen(const glm::vec3& uiWorld);
 glm::vec3 ScreenToUiWorld(glm::vec2 screenPx);
 
+// Whether a screen point falls in the rectangle [min, min + size] of a UI
+// object whose world matrix is `localToWorld`; never for one scaled to nothing.
+bool RectContainsScreenPoint(const glm::mat4& localToWorld, glm::vec2 min, glm::vec2 size, glm::vec2 screenPx);
+
 // Where a widget sits inside its parent's rectangle. Canvas space has y up:
 // anchors and pivot run from (0, 0) at the parent's bottom left to (1, 1) at
 // its top right, and a positive anchored y moves the widget up the screen.
@@ -62,11 +66,17 @@ public:
     void ForceUpdate() const;
     // Brings only this one up to date; its parent must be current.
     void Layout() const;
+    // The same, given the parent's rectangle (in the parent's space) or, for
+    // a root canvas, its scale; returns this rectangle's size. For the canvas
+    // walk, which already knows both.
+    glm::vec2 LayoutIn(glm::vec2 parentMin, glm::vec2 parentSize) const;
+    glm::vec2 LayoutAsRoot(float scale) const;
 
 protected:
     bool TakesFrameSteps() const override { return false; }
 
 private:
+    glm::vec2 ReferencePoint(glm::vec2 parentMin, glm::vec2 parentSize) const;
     glm::vec2 ReferencePoint() const;
     const RectTransform* ParentRect() const;
     bool IsRootCanvas() const;

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/screen.h"
@@ -12,28 +13,26 @@ namespace {
 
 // Geometry of a graphic on screen: its rectangle before rotation, the pivot
 // it turns about, and the angle. Nothing for a graphic scaled to nothing.
-bool Place(const Graphic& graphic, UiDrawItem& item) {
-    const RectTransform& rect = graphic.Rect();
-    const glm::mat4 m = rect.GetTransform().LocalToWorld();
+bool Place(const DrawnGraphic& drawn, UiDrawItem& item) {
+    const glm::mat4& m = drawn.localToWorld;
     const glm::vec2 axisX(m[0]);
     const glm::vec2 axisY(m[1]);
     const float scaleX = glm::length(axisX);
     if (scaleX <= 0.0f) return false;
     const float scaleY = (axisX.x * axisY.y - axisX.y * axisY.x) / scaleX;  // negative when mirrored
     if (scaleY == 0.0f) return false;
-    const glm::vec2 scale(scaleX, scaleY);
-    const glm::vec2 size = rect.Size();
-    if (size.x <= 0.0f || size.y <= 0.0f) return false;
+    if (drawn.rectSize.x <= 0.0f || drawn.rectSize.y <= 0.0f) return false;
 
+    const glm::vec2 scale(scaleX, scaleY);
     const glm::vec2 pivotWorld(m[3]);
-    const glm::vec2 a = pivotWorld + rect.LocalMin() * scale;
-    const glm::vec2 b = pivotWorld + (rect.LocalMin() + size) * scale;
+    const glm::vec2 a = pivotWorld + drawn.rectMin * scale;
+    const glm::vec2 b = pivotWorld + (drawn.rectMin + drawn.rectSize) * scale;
     const float height = static_cast<float>(Screen::Height());
     item.min = {std::min(a.x, b.x), height - std::max(a.y, b.y)};
     item.max = {std::max(a.x, b.x), height - std::min(a.y, b.y)};
     item.pivot = {pivotWorld.x, height - pivotWorld.y};
     item.rotationDegrees = glm::degrees(std::atan2(axisX.y, axisX.x));
-    if (graphic.Kind() == UiDrawItem::Kind::Text) item.fontSize *= std::abs(scaleY);
+    if (item.kind == UiDrawItem::Kind::Text) item.fontSize *= std::abs(scaleY);
     return true;
 }
 
@@ -47,7 +46,7 @@ std::vector<UiDrawItem> CollectUiDrawList(World& world) {
         item.kind = graphic.Kind();
         item.color = graphic.DrawnColor();
         graphic.Describe(item);
-        if (item.color.a <= 0.0f || !Place(graphic, item)) continue;
+        if (item.color.a <= 0.0f || !Place(drawn, item)) continue;
         if (item.kind == UiDrawItem::Kind::Text && item.text.empty()) continue;
         items.push_back(std::move(item));
     }

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -16,6 +17,39 @@ struct Layer {
     std::vector<DrawnGraphic> graphics;
 };
 
+// The UI parts of one object, found in a single pass over its components.
+struct UiParts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    std::vector<Graphic*> graphics;
+
+    explicit UiParts(const GameObject& object) {
+        for (const auto& owned : object.Components()) {
+            Component* component = owned.get();
+            if (component->IsDestroyPending()) continue;
+            const std::type_info& type = typeid(*component);
+            if (type == typeid(Transform)) continue;
+            if (type == typeid(RectTransform)) {
+                rect = static_cast<RectTransform*>(component);
+            } else if (type == typeid(Canvas)) {
+                canvas = static_cast<Canvas*>(component);
+            } else if (type == typeid(GraphicRaycaster)) {
+                raycaster = static_cast<GraphicRaycaster*>(component);
+            } else if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+                graphics.push_back(graphic);
+            }
+        }
+    }
+};
+
+// The parent's frame as the walk carries it down.
+struct Frame {
+    glm::mat4 localToWorld{1.0f};
+    glm::vec2 rectMin{0.0f};
+    glm::vec2 rectSize{0.0f};
+};
+
 class Walker {
 public:
     std::vector<Layer> layers;
@@ -25,39 +59,46 @@ public:
         GameObject& object = transform.GetGameObject();
         if (!object.ActiveSelf()) return;
         if (Canvas* canvas = object.GetComponent<Canvas>()) {
-            if (canvas->Enabled()) OpenLayer(*canvas, transform, nullptr);
+            if (!canvas->Enabled()) return;
+            Frame parent;
+            if (Transform* above = transform.Parent()) parent.localToWorld = above->LocalToWorld();
+            layers.push_back({canvas, canvas->sortingOrder, {}});
+            Visit(transform, layers.size() - 1, nullptr, parent, true);
             return;
         }
         for (Transform* child : transform.Children()) Seek(*child);
     }
 
 private:
-    void OpenLayer(Canvas& canvas, Transform& transform, GraphicRaycaster* raycaster) {
-        layers.push_back({&canvas, canvas.EffectiveSortingOrder(), {}});
-        Visit(transform, layers.size() - 1, raycaster);
-    }
-
-    void Visit(Transform& transform, std::size_t layer, GraphicRaycaster* raycaster) {
+    void Visit(Transform& transform, std::size_t layer, GraphicRaycaster* raycaster, const Frame& parent,
+               bool root) {
         GameObject& object = transform.GetGameObject();
         if (!object.ActiveSelf()) return;
-        if (Canvas* canvas = object.GetComponent<Canvas>()) {
-            if (!canvas->Enabled()) return;
-            if (auto* own = object.GetComponent<GraphicRaycaster>(); own != nullptr && own->Enabled()) {
-                raycaster = own;
-            }
-            if (canvas != layers[layer].canvas && canvas->overrideSorting) {
-                OpenLayer(*canvas, transform, raycaster);
-                return;
+        const UiParts parts(object);
+        if (parts.canvas != nullptr) {
+            if (!parts.canvas->Enabled()) return;
+            if (parts.raycaster != nullptr && parts.raycaster->Enabled()) raycaster = parts.raycaster;
+            if (!root && parts.canvas->overrideSorting) {
+                layers.push_back({parts.canvas, parts.canvas->sortingOrder, {}});
+                layer = layers.size() - 1;
             }
         }
-        if (auto* rect = object.GetComponent<RectTransform>()) rect->Layout();
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
+
+        Frame frame;
+        if (parts.rect != nullptr) {
+            frame.rectSize = root ? parts.rect->LayoutAsRoot(parts.canvas->ScaleFactor())
+                                  : parts.rect->LayoutIn(parent.rectMin, parent.rectSize);
+            frame.rectMin = -parts.rect->pivot * frame.rectSize;
+        }
+        frame.localToWorld = parent.localToWorld * transform.LocalMatrix();
+
+        for (Graphic* graphic : parts.graphics) {
             if (!graphic->Enabled()) continue;
-            graphic->Rect().Layout();
-            layers[layer].graphics.push_back(
-                {graphic, layers[layer].canvas, raycaster, layers[layer].sortingOrder});
+            Layer& into = layers[layer];
+            into.graphics.push_back({graphic, into.canvas, raycaster, into.sortingOrder, frame.localToWorld,
+                                     frame.rectMin, frame.rectSize});
         }
-        for (Transform* child : transform.Children()) Visit(*child, layer, raycaster);
+        for (Transform* child : transform.Children()) Visit(*child, layer, raycaster, frame, false);
     }
 };
 
@@ -81,7 +122,7 @@ void RaycastDrawn(const std::vector<DrawnGraphic>& drawn, glm::vec2 screenPx,
         const DrawnGraphic& entry = drawn[i];
         if (entry.raycaster == nullptr || !entry.graphic->raycastTarget) continue;
         if (raycaster != nullptr && entry.raycaster != raycaster) continue;
-        if (!entry.graphic->Rect().ContainsScreenPoint(screenPx)) continue;
+        if (!RectContainsScreenPoint(entry.localToWorld, entry.rectMin, entry.rectSize, screenPx)) continue;
         results.push_back({.gameObject = &entry.graphic->GetGameObject(),
                            .graphic = entry.graphic,
                            .sortingOrder = entry.sortingOrder,

@@ -13,12 +13,15 @@ class Graphic;
 class GraphicRaycaster;
 class World;
 
-// A graphic in the place it is drawn.
+// A graphic in the place it is drawn, with its geometry as laid out.
 struct DrawnGraphic {
     Graphic* graphic = nullptr;
-    Canvas* canvas = nullptr;                 // the canvas whose sort order it draws at
-    GraphicRaycaster* raycaster = nullptr;    // the raycaster that finds it, if any
+    Canvas* canvas = nullptr;               // the canvas whose sort order it draws at
+    GraphicRaycaster* raycaster = nullptr;  // the raycaster that finds it, if any
     int sortingOrder = 0;
+    glm::mat4 localToWorld{1.0f};  // UI world space: screen pixels, y up
+    glm::vec2 rectMin{0.0f};       // its rectangle in its own space
+    glm::vec2 rectSize{0.0f};
 };
 
 // Lays out every active canvas of `world` and lists its active graphics back

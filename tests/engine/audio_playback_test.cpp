@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/haptics/haptics.h"
+#include "engine/resource/resources.h"
 #include "engine/scene/world.h"
 #include "platform/headless/headless_platform.h"
 
@@ -93,6 +96,29 @@ TEST(AudioClipWav, DamagedFilesAreRefusedWithAReason) {
     }
     EXPECT_EQ(AudioClip::LoadWav("/nonexistent/Win.wav", "Win"), nullptr);
     EXPECT_TRUE(Log::Contains("cannot open /nonexistent/Win.wav"));
+}
+
+TEST(AudioClipStore, ClipsLoadByNameFromTheAssetFolder) {
+    const auto root = std::filesystem::path(MERGELANE_BINARY_DIR) / "audio_clip_store";
+    std::filesystem::create_directories(root / "sounds");
+    auto write = [&](const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(root / file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("sounds/Click.wav", Wav(10));
+    write("Bad.wav", {'R', 'I', 'F', 'F'});
+    Resources::SetRoot(root);
+    RegisterAudioClipLoader();
+
+    const auto clip = Resources::Load<AudioClip>("sounds/Click");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "sounds/Click");
+    EXPECT_EQ(clip->FrameCount(), 10u);
+    EXPECT_EQ(Resources::Load<AudioClip>("Missing"), nullptr);
+    Log::ClearCapture();
+    EXPECT_EQ(Resources::Load<AudioClip>("Bad"), nullptr);
+    EXPECT_TRUE(Log::Contains("AudioClip \"Bad\" unreadable"));
+    Resources::ClearCache();
 }
 
 class HeadlessAudio : public ::testing::Test {

@@ -155,6 +155,45 @@ TEST_F(UiEvents, HandlersOnAnAncestorHearTheWidgetBelowAndDragsEndTheClick) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(UiEvents, ADragTakenByAnAncestorEndsTheButtonPress) {
+    std::vector<std::string> journal;
+    Image& list = MakeImage(world, "List", *canvas, {.anchoredPosition = {0, 500}, .sizeDelta = {400, 400}});
+    list.GetGameObject().AddComponent<Listener>(journal);
+    Image& itemImage = MakeImage(world, "Item", list.GetGameObject(), {.sizeDelta = {300, 100}});
+    Button& item = itemImage.GetGameObject().AddComponent<Button>();
+    int itemClicks = 0;
+    item.onClick.AddListener([&] { ++itemClicks; });
+    const glm::vec2 at{540, 460};
+
+    Send(Action::Down, at);
+    EXPECT_TRUE(item.IsPressed());
+    Send(Action::Move, at + glm::vec2(20, 0));
+    EXPECT_FALSE(item.IsPressed());
+    Send(Action::Up, at);
+    EXPECT_EQ(itemClicks, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"begin", "drag 560", "end"}));
+
+    Tap(world, at);
+    EXPECT_EQ(itemClicks, 1);
+}
+
+TEST_F(UiEvents, ANestedCanvasOverridingItsSortDrawsAndCatchesOnTop) {
+    GameObject& nested = world.CreateObject("Nested", &canvas->GetTransform());
+    Place(nested, {.sizeDelta = {1080, 1920}});
+    Canvas& nestedCanvas = nested.AddComponent<Canvas>();
+    nestedCanvas.sortingOrder = 5;
+    MakeImage(world, "Inner", nested, {.sizeDelta = {50, 50}}).sprite = "inner";
+    MakeImage(world, "Later", *canvas, {.sizeDelta = {50, 50}}).sprite = "later";
+
+    auto top = [&] { return world.System<EventSystem>().RaycastAll(centre).front().gameObject->Name(); };
+    auto lastDrawn = [&] { return CollectUiDrawList(world).back().sprite; };
+    EXPECT_EQ(top(), "Later");  // without an override it draws in hierarchy order
+    EXPECT_EQ(lastDrawn(), "later");
+    nestedCanvas.overrideSorting = true;
+    EXPECT_EQ(top(), "Inner");
+    EXPECT_EQ(lastDrawn(), "inner");
+}
+
 TEST_F(UiEvents, RaycastListsEveryTargetTopmostFirstAcrossSortOrders) {
     GameObject& popup = MakeCanvas(world, "Popup", 10);
     Image& backdrop = MakeImage(world, "Backdrop", popup, {.sizeDelta = {1080, 1920}});
