@@ -171,5 +171,26 @@ TEST_F(CameraRigTest, FollowsItsTargetAndTheHookPinsTheBodyResult) {
     ExpectNear(Shown(), {2, 7, 12});
 }
 
+TEST_F(CameraRigTest, DampingClosesTheGapOverItsTimeWithoutOvershoot) {
+    GameObject& target = world.CreateObject("Follow");
+    VirtualCamera& rush = Make("Rush", {0, 0, 0});
+    rush.follow = &target.GetTransform();
+    rush.followOffset = {0, 0, 0};
+    rush.damping = {0, 0, 0.5f};
+    Frames(1);  // a camera just made live is placed without damping
+    ExpectNear(Shown(), {0, 0, 0});
+
+    target.GetTransform().SetPosition({4, 0, 10});
+    Frames(1);
+    EXPECT_NEAR(Shown().x, 4.0f, 1e-4f);  // undamped axis
+    EXPECT_GT(Shown().z, 0.5f);
+    EXPECT_LT(Shown().z, 2.0f);
+    Frames(29);  // the damping time: 99% of the way
+    EXPECT_NEAR(Shown().z, 9.9f, 1e-2f);
+    Frames(120);
+    EXPECT_LE(Shown().z, 10.0f);
+    EXPECT_NEAR(Shown().z, 10.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine
