@@ -1,9 +1,9 @@
-#include "app/demo_scene.h"
 #include "app/game_app.h"
+#include "app/game_setup.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
     const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitStatus) return *parsed.exitStatus;
-    return app::RunGame(parsed.options, {.buildScene = app::BuildDemoScene});
+    return app::RunGame(parsed.options, app::MergelaneSetup());
 }

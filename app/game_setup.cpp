@@ -1,0 +1,19 @@
+#include "app/game_setup.h"
+
+#include "app/automation.h"
+#include "game/game.h"
+
+namespace app {
+
+GameSetup MergelaneSetup() {
+    return {
+        .buildScene =
+            [](engine::World& world) {
+                game::RegisterAssets();
+                game::LoadGameScene(world);
+            },
+        .extendAutomation = [](Automation& automation) { automation.AddStateSource(game::AddPlayerState); },
+    };
+}
+
+}  // namespace app
