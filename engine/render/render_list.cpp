@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/anim/particle_effect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -40,6 +45,33 @@ RenderItem FromText(const TextMesh& text, const glm::mat4& model) {
     return item;
 }
 
+// The particles of a playing effect: each flies out along its own direction
+// (spread over the upper half of a sphere, turned per effect so that two
+// effects differ), falls with gravity, and shrinks and fades as it ends.
+void AddParticles(RenderList& list, const ParticleEffect& effect) {
+    const float duration = std::max(effect.duration, 1e-3f);
+    const float t = std::clamp(effect.Elapsed(), 0.0f, duration);
+    const float left = 1.0f - t / duration;
+    if (left <= 0.0f || effect.count <= 0 || effect.size <= 0.0f) return;
+    const glm::vec3 origin = effect.GetTransform().Position();
+    const float turn = static_cast<float>(effect.GetGameObject().Id().index) * 2.39996f;
+    for (int i = 0; i < effect.count; ++i) {
+        const float k = (static_cast<float>(i) + 0.5f) / static_cast<float>(effect.count);
+        const float up = 1.0f - k;  // from straight up to level
+        const float around = turn + static_cast<float>(i) * glm::pi<float>() * (3.0f - std::sqrt(5.0f));
+        const float flat = std::sqrt(std::max(0.0f, 1.0f - up * up));
+        const glm::vec3 direction(flat * std::cos(around), up, flat * std::sin(around));
+        RenderItem item{.kind = RenderKind::Billboard, .source = effect.Id()};
+        item.model[3] = glm::vec4(origin + direction * effect.speed * t +
+                                      glm::vec3(0.0f, -0.5f * effect.gravity * t * t, 0.0f),
+                                  1.0f);
+        item.size = glm::vec2(effect.size * (0.35f + 0.65f * left));
+        item.color = effect.color;
+        item.color.a *= std::min(1.0f, left * 3.0f);
+        list.transparent.push_back(std::move(item));
+    }
+}
+
 void Add(RenderList& list, RenderItem item) {
     if (item.color.a <= 0.0f) return;
     const bool opaque = item.kind == RenderKind::Mesh && item.color.a >= 1.0f;
@@ -71,6 +103,8 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
                     if (mesh->GetMesh()) Add(list, FromMesh(*mesh, modelMatrix()));
                 } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(raw)) {
                     Add(list, FromSprite(*sprite, modelMatrix()));
+                } else if (auto* effect = dynamic_cast<ParticleEffect*>(raw)) {
+                    if (effect->IsPlaying()) AddParticles(list, *effect);
                 } else if (auto* text = dynamic_cast<TextMesh*>(raw)) {
                     if (!text->text.empty() && text->fontSize > 0.0f) {
                         Add(list, FromText(*text, modelMatrix()));

@@ -35,7 +35,7 @@ struct RenderItem {
     glm::vec2 pivot{0.5f};
     std::string text;
     float fontSize = 0.0f;
-    TextAlignment alignment = TextAlignment::Center;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
     int sortingOrder = 0;
 };
 

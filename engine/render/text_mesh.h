@@ -5,10 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
-
-enum class TextAlignment { Left, Center, Right };
 
 // Text standing in the world, in its object's local XY plane, one line of
 // `fontSize` world units per "\n"-separated line, read along local +x.
@@ -22,8 +21,8 @@ public:
     std::string text;
     float fontSize = 0.5f;
     glm::vec4 color{1.0f};
-    // Horizontal; lines are always centred vertically on the origin.
-    TextAlignment alignment = TextAlignment::Center;
+    // Where the origin sits on the block of text: MiddleCenter centres it.
+    TextAlignment alignment = TextAlignment::MiddleCenter;
 
 protected:
     bool TakesFrameSteps() const override { return false; }

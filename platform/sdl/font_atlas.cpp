@@ -108,53 +108,55 @@ const FontAtlas::Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
     return _glyphs['?'];
 }
 
-TextLayout FontAtlas::Layout(std::string_view utf8, float lineHeight,
-                             engine::TextAlignment alignment) const {
-    TextLayout layout;
-    const float scale = lineHeight / _lineHeight;
+TextLayout FontAtlas::Layout(const std::vector<TextRun>& runs, HorizontalAlign align) const {
     struct Line {
-        std::size_t first;
-        float width;
+        std::size_t first = 0;
+        float width = 0.0f;
+        float height = 0.0f;
     };
-    std::vector<Line> lines{{0, 0.0f}};
+    // Glyphs are placed on a baseline of the baked size first; each line is
+    // moved down to its place once its height is known.
+    TextLayout layout;
+    std::vector<Line> lines(1);
     float pen = 0.0f;
-    for (std::uint32_t codepoint : DecodeUtf8(utf8)) {
-        if (codepoint == '\n') {
-            lines.back().width = pen;
-            lines.push_back({layout.glyphs.size(), 0.0f});
-            pen = 0.0f;
-            continue;
+    for (const TextRun& run : runs) {
+        const float scale = run.lineHeight / _lineHeight;
+        lines.back().height = std::max(lines.back().height, run.lineHeight);
+        for (std::uint32_t codepoint : DecodeUtf8(run.text)) {
+            if (codepoint == '\n') {
+                lines.back().width = pen;
+                if (lines.back().height == 0.0f) lines.back().height = run.lineHeight;
+                lines.push_back({layout.glyphs.size(), 0.0f, run.lineHeight});
+                pen = 0.0f;
+                continue;
+            }
+            if (codepoint == '\r') continue;
+            const Glyph& glyph = Find(codepoint == 0xA0 ? ' ' : codepoint);
+            if (codepoint != ' ' && codepoint != 0xA0) {
+                layout.glyphs.push_back({glm::vec2(pen, 0.0f) + glyph.p0 * scale,
+                                         glm::vec2(pen, 0.0f) + glyph.p1 * scale, glyph.uv0, glyph.uv1,
+                                         run.color});
+            }
+            pen += glyph.advance * scale;
         }
-        if (codepoint == '\r') continue;
-        if (codepoint == ' ' || codepoint == 0xA0) {
-            pen += Find(' ').advance;
-            continue;
-        }
-        const Glyph& glyph = Find(codepoint);
-        const float baseline = _ascent + _lineHeight * static_cast<float>(lines.size() - 1);
-        if (glyph.p1.x > glyph.p0.x) {
-            layout.glyphs.push_back({(glm::vec2(pen, baseline) + glyph.p0) * scale,
-                                     (glm::vec2(pen, baseline) + glyph.p1) * scale, glyph.uv0,
-                                     glyph.uv1});
-        }
-        pen += glyph.advance;
     }
     lines.back().width = pen;
 
     float widest = 0.0f;
     for (const Line& line : lines) widest = std::max(widest, line.width);
+    float top = 0.0f;
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        const float slack = (widest - lines[l].width) * scale;
-        const float shift = alignment == engine::TextAlignment::Left     ? 0.0f
-                            : alignment == engine::TextAlignment::Center ? slack * 0.5f
-                                                                         : slack;
+        const float slack = widest - lines[l].width;
+        const float shift = align == HorizontalAlign::Left ? 0.0f : align == HorizontalAlign::Center ? slack * 0.5f : slack;
+        const float baseline = top + lines[l].height * (_ascent / _lineHeight);
         const std::size_t end = l + 1 < lines.size() ? lines[l + 1].first : layout.glyphs.size();
         for (std::size_t g = lines[l].first; g < end; ++g) {
-            layout.glyphs[g].p0.x += shift;
-            layout.glyphs[g].p1.x += shift;
+            layout.glyphs[g].p0 += glm::vec2(shift, baseline);
+            layout.glyphs[g].p1 += glm::vec2(shift, baseline);
         }
+        top += lines[l].height;
     }
-    layout.size = {widest * scale, lineHeight * static_cast<float>(lines.size())};
+    layout.size = {widest, top};
     return layout;
 }
 

@@ -9,15 +9,24 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/text_mesh.h"
 
 namespace platform {
+
+enum class HorizontalAlign { Left, Center, Right };
+
+// A stretch of text in one size and colour.
+struct TextRun {
+    std::string text;
+    float lineHeight = 0.0f;
+    glm::vec4 color{1.0f};
+};
 
 // One glyph of laid-out text: corners in text units with y downwards, from
 // the top left of the block, and its place in the atlas.
 struct GlyphQuad {
     glm::vec2 p0, p1;
     glm::vec2 uv0, uv1;
+    glm::vec4 color{1.0f};
 };
 
 struct TextLayout {
@@ -34,9 +43,12 @@ public:
     // Nothing, with the reason in `error`, when the font cannot be read.
     static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& ttf, std::string& error);
 
-    // Lines of `lineHeight` units; each line placed by `alignment` within the
+    // Lines as tall as their tallest run, each placed by `align` within the
     // widest. Characters outside the atlas show as "?".
-    TextLayout Layout(std::string_view utf8, float lineHeight, engine::TextAlignment alignment) const;
+    TextLayout Layout(const std::vector<TextRun>& runs, HorizontalAlign align) const;
+    TextLayout Layout(std::string_view utf8, float lineHeight, HorizontalAlign align) const {
+        return Layout({TextRun{std::string(utf8), lineHeight}}, align);
+    }
 
     const std::vector<std::uint8_t>& Coverage() const { return _coverage; }
 

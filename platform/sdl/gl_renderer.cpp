@@ -9,6 +9,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/resource/resources.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rich_text.h"
 #include "platform/sdl/gl_shader.h"
 
 namespace platform {
@@ -101,6 +104,46 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, boo
 // Frames a mesh or texture may go unused before its GPU copy is dropped.
 constexpr std::int64_t kEvictAfterFrames = 600;
 
+// Where a 3 x 3 alignment puts text: across, and down (0 top, 0.5 middle, 1 bottom).
+HorizontalAlign Across(int alignment) { return static_cast<HorizontalAlign>(alignment % 3); }
+float Down(int alignment) { return static_cast<float>(alignment / 3) * 0.5f; }
+
+// Where a radial fill turns about (in the rectangle, y downwards) and the
+// angle it starts from (degrees clockwise from up), by method and origin.
+struct Sweep {
+    glm::vec2 centre;
+    float start;
+    float total;
+};
+
+Sweep RadialSweep(engine::Image::FillMethod method, int origin) {
+    using Method = engine::Image::FillMethod;
+    origin = ((origin % 4) + 4) % 4;
+    if (method == Method::Radial90) {
+        static const Sweep kCorners[4] = {{{0, 1}, 0, 90}, {{0, 0}, 90, 90}, {{1, 0}, 180, 90}, {{1, 1}, 270, 90}};
+        return kCorners[origin];
+    }
+    if (method == Method::Radial180) {
+        static const Sweep kEdges[4] = {{{0.5f, 1}, 270, 180}, {{0, 0.5f}, 0, 180}, {{0.5f, 0}, 90, 180}, {{1, 0.5f}, 180, 180}};
+        return kEdges[origin];
+    }
+    static const float kStarts[4] = {180, 90, 0, 270};
+    return {{0.5f, 0.5f}, kStarts[origin], 360};
+}
+
+// The point of the unit rectangle's edge seen from `centre` at `degrees`.
+glm::vec2 Rim(glm::vec2 centre, float degrees) {
+    const float a = glm::radians(degrees);
+    const glm::vec2 d(std::sin(a), -std::cos(a));
+    float t = 1e9f;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) continue;
+        const float bound = d[axis] > 0.0f ? 1.0f : 0.0f;
+        t = std::min(t, (bound - centre[axis]) / d[axis]);
+    }
+    return centre + d * std::max(t, 0.0f);
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
@@ -138,6 +181,16 @@ bool GlRenderer::Init(std::string& error) {
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false);
+    // A soft round particle for effects without a sprite of their own.
+    constexpr int kDot = 32;
+    std::vector<std::uint8_t> dot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; ++y) {
+        for (int x = 0; x < kDot; ++x) {
+            const float r = glm::length(glm::vec2(x + 0.5f, y + 0.5f) / (kDot * 0.5f) - glm::vec2(1.0f));
+            dot[(y * kDot + x) * 4 + 3] = static_cast<std::uint8_t>(255.0f * std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f));
+        }
+    }
+    _dotTexture = MakeTexture(kDot, kDot, GL_RGBA, dot.data(), true);
     _fontTexture = MakeTexture(FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
                                _font->Coverage().data(), false);
     if (glGetError() != GL_NO_ERROR) {
@@ -155,6 +208,7 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, texture] : _textures) glDeleteTextures(1, &texture.texture);
     glDeleteTextures(1, &_whiteTexture);
     glDeleteTextures(1, &_fontTexture);
+    glDeleteTextures(1, &_dotTexture);
     glDeleteBuffers(1, &_quadVbo);
     glDeleteVertexArrays(1, &_quadVao);
     glDeleteProgram(_meshProgram);
@@ -317,15 +371,19 @@ void GlRenderer::AddWorldQuad(const engine::RenderItem& item, const glm::mat4& v
     }
     // Sprite rows run top first.
     const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    Quad(corners, uvs, item.color, TextureFor(item.texture), false);
+    const bool dot = item.kind == engine::RenderKind::Billboard && !item.texture;
+    Quad(corners, uvs, item.color, dot ? _dotTexture : TextureFor(item.texture), false);
 }
 
 void GlRenderer::AddWorldText(const engine::RenderItem& item) {
-    const TextLayout layout = _font->Layout(item.text, item.fontSize, item.alignment);
-    const float left = item.alignment == engine::TextAlignment::Left     ? 0.0f
-                       : item.alignment == engine::TextAlignment::Center ? -layout.size.x * 0.5f
-                                                                         : -layout.size.x;
-    const float top = layout.size.y * 0.5f;
+    const int alignment = static_cast<int>(item.alignment);
+    const HorizontalAlign across = Across(alignment);
+    const TextLayout layout = _font->Layout(item.text, item.fontSize, across);
+    // The object's origin sits at the block's point the alignment names.
+    const float left = across == HorizontalAlign::Left     ? 0.0f
+                       : across == HorizontalAlign::Center ? -layout.size.x * 0.5f
+                                                           : -layout.size.x;
+    const float top = layout.size.y * Down(alignment);
     auto place = [&](float x, float y) {
         return glm::vec3(item.model * glm::vec4(left + x, top - y, 0.0f, 1.0f));
     };
@@ -366,64 +424,87 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::DrawImage(const ScreenImage& image) {
-    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (fill <= 0.0f || image.color.a <= 0.0f) return;
-    const glm::vec2 centre = image.position + image.size * 0.5f;
-    const float angle = glm::radians(image.rotationDegrees);
+void GlRenderer::AddUiImage(const engine::UiDrawItem& item) {
+    using Method = engine::Image::FillMethod;
+    const float fill = std::clamp(item.fill, 0.0f, 1.0f);
+    if (fill <= 0.0f) return;
+    const float angle = glm::radians(item.rotationDegrees);
     const float c = std::cos(angle), s = std::sin(angle);
-    // Corner of the rectangle at (u, v) in 0..1 (v downwards), turned about its centre.
+    // The point at (u, v) of the rectangle (v downwards), turned about the pivot,
+    // counterclockwise as seen on screen.
     auto at = [&](glm::vec2 uv) {
-        const glm::vec2 offset = (uv - glm::vec2(0.5f)) * image.size;
-        return glm::vec3(centre + glm::vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y), 0.0f);
+        const glm::vec2 offset = item.min + uv * (item.max - item.min) - item.pivot;
+        return glm::vec3(item.pivot + glm::vec2(c * offset.x + s * offset.y, -s * offset.x + c * offset.y), 0.0f);
     };
-    const unsigned int texture = TextureFor(image.sprite);
+    const unsigned int texture =
+        item.sprite.empty() ? _whiteTexture : TextureFor(engine::Resources::Load<engine::Sprite>(item.sprite));
+    const auto method = static_cast<Method>(item.fillMethod);
 
-    if (image.fillMethod == ScreenFill::Radial && fill < 1.0f) {
-        // Clockwise from the top; anticlockwise when filled from the end.
-        constexpr int kSteps = 48;
-        const int steps = std::max(1, static_cast<int>(std::ceil(kSteps * fill)));
-        auto rim = [&](float turn) {
-            const float a = turn * glm::two_pi<float>() * (image.fillFromEnd ? -1.0f : 1.0f);
-            glm::vec2 d(std::sin(a), -std::cos(a));
-            d /= std::max(std::abs(d.x), std::abs(d.y));  // out to the rectangle's edge
-            return glm::vec2(0.5f) + d * 0.5f;
-        };
+    if (fill < 1.0f && (method == Method::Radial90 || method == Method::Radial180 || method == Method::Radial360)) {
+        const Sweep sweep = RadialSweep(method, item.fillOrigin);
+        const int steps = std::max(1, static_cast<int>(std::ceil(48.0f * fill * sweep.total / 360.0f)));
         for (int i = 0; i < steps; ++i) {
-            const glm::vec2 a = rim(fill * static_cast<float>(i) / steps);
-            const glm::vec2 b = rim(fill * static_cast<float>(i + 1) / steps);
-            const glm::vec3 corners[4] = {at({0.5f, 0.5f}), at(a), at(b), at(b)};
-            const glm::vec2 uvs[4] = {{0.5f, 0.5f}, a, b, b};
-            Quad(corners, uvs, image.color, texture, false);
+            const glm::vec2 a = Rim(sweep.centre, sweep.start + sweep.total * fill * static_cast<float>(i) / steps);
+            const glm::vec2 b = Rim(sweep.centre, sweep.start + sweep.total * fill * static_cast<float>(i + 1) / steps);
+            const glm::vec3 corners[4] = {at(sweep.centre), at(a), at(b), at(b)};
+            const glm::vec2 uvs[4] = {sweep.centre, a, b, b};
+            Quad(corners, uvs, item.color, texture, false);
         }
         return;
     }
     glm::vec2 low(0.0f), high(1.0f);
-    if (image.fillMethod == ScreenFill::Horizontal) {
-        (image.fillFromEnd ? low.x : high.x) = image.fillFromEnd ? 1.0f - fill : fill;
-    } else if (image.fillMethod == ScreenFill::Vertical) {
-        // From the bottom up, or from the top down.
-        (image.fillFromEnd ? high.y : low.y) = image.fillFromEnd ? fill : 1.0f - fill;
+    const bool fromEnd = item.fillOrigin == 1;
+    if (method == Method::Horizontal) {
+        if (fromEnd) low.x = 1.0f - fill; else high.x = fill;
+    } else if (method == Method::Vertical) {
+        if (fromEnd) high.y = fill; else low.y = 1.0f - fill;  // from the top, or up from the bottom
     }
     const glm::vec3 corners[4] = {at(low), at({high.x, low.y}), at(high), at({low.x, high.y})};
     const glm::vec2 uvs[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
-    Quad(corners, uvs, image.color, texture, false);
+    Quad(corners, uvs, item.color, texture, false);
 }
 
-void GlRenderer::DrawText(const ScreenText& text) {
-    if (text.text.empty() || text.fontSize <= 0.0f || text.color.a <= 0.0f) return;
-    const TextLayout layout = _font->Layout(text.text, text.fontSize, text.alignment);
-    const float slack = text.size.x - layout.size.x;
-    const float x = text.position.x + (text.alignment == engine::TextAlignment::Left     ? 0.0f
-                                       : text.alignment == engine::TextAlignment::Center ? slack * 0.5f
-                                                                                         : slack);
-    const float y = text.position.y + (text.size.y - layout.size.y) * text.verticalAlignment;
-    for (const GlyphQuad& glyph : layout.glyphs) {
-        const glm::vec3 corners[4] = {{x + glyph.p0.x, y + glyph.p0.y, 0}, {x + glyph.p1.x, y + glyph.p0.y, 0},
-                                      {x + glyph.p1.x, y + glyph.p1.y, 0}, {x + glyph.p0.x, y + glyph.p1.y, 0}};
-        const glm::vec2 uvs[4] = {glyph.uv0, {glyph.uv1.x, glyph.uv0.y}, glyph.uv1, {glyph.uv0.x, glyph.uv1.y}};
-        Quad(corners, uvs, text.color, _fontTexture, true);
+void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
+    if (item.fontSize <= 0.0f) return;
+    std::vector<TextRun> runs;
+    if (item.rich) {
+        for (const engine::RichTextRun& run : engine::ParseRichText(item.text, item.color, item.fontSize)) {
+            runs.push_back({run.text, run.fontSize, run.color});
+        }
+    } else {
+        runs.push_back({item.text, item.fontSize, item.color});
     }
+    const TextLayout layout = _font->Layout(runs, Across(item.alignment));
+    const glm::vec2 box = item.max - item.min;
+    const float slack = box.x - layout.size.x;
+    const HorizontalAlign across = Across(item.alignment);
+    const glm::vec2 origin = item.min + glm::vec2(across == HorizontalAlign::Left     ? 0.0f
+                                                  : across == HorizontalAlign::Center ? slack * 0.5f
+                                                                                      : slack,
+                                                  (box.y - layout.size.y) * Down(item.alignment));
+    const float angle = glm::radians(item.rotationDegrees);
+    const float c = std::cos(angle), s = std::sin(angle);
+    auto at = [&](glm::vec2 p) {
+        const glm::vec2 offset = origin + p - item.pivot;
+        return glm::vec3(item.pivot + glm::vec2(c * offset.x + s * offset.y, -s * offset.x + c * offset.y), 0.0f);
+    };
+    for (const GlyphQuad& glyph : layout.glyphs) {
+        const glm::vec3 corners[4] = {at(glyph.p0), at({glyph.p1.x, glyph.p0.y}), at(glyph.p1), at({glyph.p0.x, glyph.p1.y})};
+        const glm::vec2 uvs[4] = {glyph.uv0, {glyph.uv1.x, glyph.uv0.y}, glyph.uv1, {glyph.uv0.x, glyph.uv1.y}};
+        Quad(corners, uvs, glyph.color, _fontTexture, true);
+    }
+}
+
+void GlRenderer::DrawUi(const std::vector<engine::UiDrawItem>& items) {
+    glDisable(GL_DEPTH_TEST);
+    for (const engine::UiDrawItem& item : items) {
+        if (item.kind == engine::UiDrawItem::Kind::Image) {
+            AddUiImage(item);
+        } else {
+            AddUiText(item);
+        }
+    }
+    FlushQuads();
 }
 
 void GlRenderer::EndFrame() {

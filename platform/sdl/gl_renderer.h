@@ -10,35 +10,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/render_list.h"
+#include "engine/ui/ui_draw_list.h"
 #include "platform/sdl/font_atlas.h"
 
 namespace platform {
-
-// How an image fills its rectangle when its fill amount is below 1.
-enum class ScreenFill { Horizontal, Vertical, Radial };
-
-// One screen-space image: a rectangle in pixels (origin top left), tinted.
-struct ScreenImage {
-    glm::vec2 position{0.0f};  // top left
-    glm::vec2 size{0.0f};
-    float rotationDegrees = 0.0f;  // about the rectangle's centre, clockwise on screen
-    std::shared_ptr<const engine::Sprite> sprite;  // none: a plain tinted rectangle
-    glm::vec4 color{1.0f};
-    ScreenFill fillMethod = ScreenFill::Horizontal;
-    float fillAmount = 1.0f;
-    bool fillFromEnd = false;  // right, top, or anticlockwise
-};
-
-struct ScreenText {
-    glm::vec2 position{0.0f};  // top left of the box the text is placed in
-    glm::vec2 size{0.0f};
-    std::string text;
-    float fontSize = 32.0f;  // pixels per line
-    glm::vec4 color{1.0f};
-    engine::TextAlignment alignment = engine::TextAlignment::Center;
-    // Vertical place in the box: 0 top, 0.5 middle, 1 bottom.
-    float verticalAlignment = 0.5f;
-};
 
 // Draws render lists and screen items with OpenGL 3.3 core into an offscreen
 // frame, shows it in the window and reads it back for screenshots. Needs a
@@ -54,8 +29,8 @@ public:
     // `pixels`: the drawable's size; `screen`: the size screen items are given in.
     void BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor);
     void DrawWorld(const engine::RenderList& list);
-    void DrawImage(const ScreenImage& image);
-    void DrawText(const ScreenText& text);
+    // Over what is drawn so far, in the list's order.
+    void DrawUi(const std::vector<engine::UiDrawItem>& items);
     // Copies the frame to the window's back buffer.
     void EndFrame();
 
@@ -93,6 +68,8 @@ private:
                   const glm::vec3& lightDirection);
     void AddWorldQuad(const engine::RenderItem& item, const glm::mat4& view);
     void AddWorldText(const engine::RenderItem& item);
+    void AddUiImage(const engine::UiDrawItem& item);
+    void AddUiText(const engine::UiDrawItem& item);
     // Batched quads: flushed whenever the texture or its kind changes.
     void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
               unsigned int texture, bool coverage);
@@ -101,7 +78,7 @@ private:
     std::unique_ptr<FontAtlas> _font;
     unsigned int _meshProgram = 0, _quadProgram = 0;
     unsigned int _quadVao = 0, _quadVbo = 0;
-    unsigned int _whiteTexture = 0, _fontTexture = 0;
+    unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
     unsigned int _frameBuffer = 0, _colorTarget = 0, _depthTarget = 0;
     glm::ivec2 _targetSize{0};
 

@@ -7,13 +7,15 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_list.h"
+#include "engine/input/input.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace platform {
 
@@ -48,6 +50,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
     if (!platform->_renderer) return nullptr;
 
     engine::EnsureRenderAssetLoaders();
+    if (settings.audio) {
+        platform->_audio = std::make_unique<SdlAudio>();
+        engine::Audio::SetBackend(platform->_audio.get());
+    }
+    platform->_haptics = std::make_unique<SdlHaptics>();
+    engine::Haptics::SetBackend(platform->_haptics.get());
     const glm::ivec2 size = platform->WindowSize();
     engine::Screen::SetSize(size.x, size.y);
     platform->_counterFrequency = SDL_GetPerformanceFrequency();
@@ -58,6 +66,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (_audio && engine::Audio::Backend() == _audio.get()) engine::Audio::SetBackend(nullptr);
+    if (_haptics && engine::Haptics::Backend() == _haptics.get()) engine::Haptics::SetBackend(nullptr);
+    _audio.reset();
+    _haptics.reset();
     _renderer.reset();  // its GL objects go while the context is still current
     if (_context != nullptr) SDL_GL_DeleteContext(_context);
     if (_window != nullptr) SDL_DestroyWindow(_window);
@@ -77,15 +89,8 @@ bool SdlPlatform::PumpEvents(engine::World& world) {
     bool running = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    engine::Screen::SetSize(event.window.data1, event.window.data2);
-                }
-                break;
-            default: break;
-        }
+        if (event.type == SDL_QUIT) running = false;
+        HandleEvent(world, event);
     }
     // A resize that arrived without its event (some drivers) still re-lays out the UI.
     const glm::ivec2 size = WindowSize();
@@ -93,6 +98,56 @@ bool SdlPlatform::PumpEvents(engine::World& world) {
         engine::Screen::SetSize(size.x, size.y);
     }
     return running;
+}
+
+int SdlPlatform::FingerNumber(std::int64_t touchFinger, bool down) {
+    if (auto it = _fingers.find(touchFinger); it != _fingers.end()) return it->second;
+    if (!down) return -1;
+    int number = 0;
+    while (std::any_of(_fingers.begin(), _fingers.end(), [&](const auto& entry) { return entry.second == number; })) {
+        ++number;
+    }
+    _fingers.emplace(touchFinger, number);
+    return number;
+}
+
+void SdlPlatform::HandleEvent(engine::World& world, const SDL_Event& event) {
+    using Action = engine::PointerEvent::Action;
+    engine::Input& input = world.System<engine::Input>();
+    const glm::vec2 window(WindowSize());
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                engine::Screen::SetSize(event.window.data1, event.window.data2);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            input.Enqueue({event.type == SDL_MOUSEBUTTONDOWN ? Action::Down : Action::Up,
+                           glm::vec2(event.button.x, event.button.y), 0});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.Enqueue({Action::Move, glm::vec2(event.motion.x, event.motion.y), 0});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int finger = FingerNumber(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (finger < 0) break;
+            const Action action = event.type == SDL_FINGERDOWN ? Action::Down
+                                  : event.type == SDL_FINGERUP ? Action::Up
+                                                               : Action::Move;
+            // Touch positions come as fractions of the window.
+            input.Enqueue({action, glm::vec2(event.tfinger.x, event.tfinger.y) * window, finger});
+            if (action == Action::Up) _fingers.erase(event.tfinger.fingerId);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: _haptics->OnDeviceAdded(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: _haptics->OnDeviceRemoved(event.cdevice.which); break;
+        default: break;
+    }
 }
 
 void SdlPlatform::ApplyFrameSettings(const engine::World& world) {
@@ -132,13 +187,21 @@ void SdlPlatform::Present(engine::World& world) {
     SDL_GL_GetDrawableSize(_window, &drawableWidth, &drawableHeight);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
 
-    const glm::mat4 view = glm::lookAt(glm::vec3(0, 6, -8), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
-    const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1));
-    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
-    const engine::RenderList list = engine::CollectRenderList(world, mirror * view, projection);
-
+    engine::RenderList list;
+    engine::Camera* camera = nullptr;
+    for (engine::Camera* candidate : world.FindObjectsOfType<engine::Camera>()) {
+        if (candidate->IsActiveAndEnabled()) {
+            camera = candidate;
+            break;
+        }
+    }
+    // Without a camera there is no 3D view, only the UI over the clear colour.
+    if (camera != nullptr) {
+        list = engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(aspect));
+    }
     _renderer->BeginFrame({drawableWidth, drawableHeight}, size, list.clearColor);
-    _renderer->DrawWorld(list);
+    if (camera != nullptr) _renderer->DrawWorld(list);
+    _renderer->DrawUi(engine::CollectUiDrawList(world));
     _renderer->EndFrame();
     SDL_GL_SwapWindow(_window);
     _presented = true;

@@ -3,14 +3,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/platform.h"
 #include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_haptics.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -19,11 +23,13 @@ struct SdlPlatformSettings {
     int width = 540;  // portrait
     int height = 960;
     bool hidden = false;
+    bool audio = true;  // off: no device is opened and the game is silent
 };
 
 // The desktop backend: a resizable window with an OpenGL 3.3 core context,
 // the mouse or a touch screen as the engine's pointer, frame pacing by the
-// world's target frame rate and vertical sync settings.
+// world's target frame rate and vertical sync settings. While it lives it is
+// the process's audio (SDL_mixer) and haptics (controller rumble) backend.
 class SdlPlatform final : public engine::Platform {
 public:
     // Nothing, with the reason in `error`, when no window or GL context can be had.
@@ -44,15 +50,23 @@ public:
     glm::ivec2 WindowSize() const;
     void ResizeWindow(glm::ivec2 size);
     GlRenderer& Renderer() { return *_renderer; }
+    SdlAudio* Audio() { return _audio.get(); }
 
 private:
     SdlPlatform() = default;
     void ApplyFrameSettings(const engine::World& world);
     void WaitForTargetFrameRate();
+    void HandleEvent(engine::World& world, const SDL_Event& event);
+    // Touch fingers as small numbers, the first one down 0, so the mouse and a
+    // finger read the same to the engine.
+    int FingerNumber(std::int64_t touchFinger, bool down);
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<SdlAudio> _audio;
+    std::unique_ptr<SdlHaptics> _haptics;
+    std::map<std::int64_t, int> _fingers;
     bool _presented = false;
 
     std::uint64_t _counterFrequency = 1;

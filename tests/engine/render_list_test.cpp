@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/particle_effect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_list.h"
 #include "engine/render/sprite_renderer.h"
@@ -47,7 +48,7 @@ TEST(RenderList, CollectsWhatIsShownWithWorldMatrices) {
     GameObject& child = world.CreateObject("Label", &parent.GetTransform());
     child.GetTransform().SetLocalPosition({0, 1, 0});
     auto& label = child.AddComponent<TextMesh>("Lv 3", 0.4f, glm::vec4(1, 1, 0, 1));
-    label.alignment = TextAlignment::Left;
+    label.alignment = TextAlignment::UpperLeft;
     auto& plate = child.AddComponent<SpriteRenderer>();
     plate.color = {0, 0, 1, 0.5f};
     plate.pivot = {0, 0.5f};
@@ -80,7 +81,7 @@ TEST(RenderList, CollectsWhatIsShownWithWorldMatrices) {
     EXPECT_EQ(text->kind, RenderKind::Text);
     EXPECT_EQ(text->text, "Lv 3");
     EXPECT_EQ(text->fontSize, 0.4f);
-    EXPECT_EQ(text->alignment, TextAlignment::Left);
+    EXPECT_EQ(text->alignment, TextAlignment::UpperLeft);
     // The child's local (0, 1, 0) under a parent scaled by 2 at (1, 0, 0).
     EXPECT_EQ(glm::vec3(text->model[3]), glm::vec3(1, 2, 0));
 
@@ -142,6 +143,51 @@ TEST(RenderList, MaterialInstanceLeavesTheSharedMaterialAlone) {
     // A new shared material drops the old copy.
     renderers[0]->SetSharedMaterial(Paint({0, 0, 1, 1}));
     EXPECT_EQ(CollectRenderList(world, kView, kProjection).opaque[0].color, glm::vec4(0, 0, 1, 1));
+}
+
+TEST(RenderList, PlayingEffectsFlyOutFallAndFadeAsBillboards) {
+    World world;
+    GameObject& object = world.CreateObject("Spark");
+    object.GetTransform().SetPosition({0, 1, 0});
+    auto& effect = object.AddComponent<ParticleEffect>();
+    effect.count = 8;
+    effect.speed = 2.0f;
+    effect.size = 0.4f;
+    effect.gravity = 10.0f;
+    effect.duration = 1.0f;
+    effect.color = {1, 0.5f, 0, 1};
+
+    auto particles = [&] {
+        std::vector<RenderItem> found;
+        for (const RenderItem& item : CollectRenderList(world, kView, kProjection).transparent) {
+            if (item.source == effect.Id()) found.push_back(item);
+        }
+        return found;
+    };
+    const auto start = particles();
+    ASSERT_EQ(start.size(), 8u);
+    for (const RenderItem& p : start) {
+        EXPECT_EQ(p.kind, RenderKind::Billboard);
+        EXPECT_EQ(glm::vec3(p.model[3]), glm::vec3(0, 1, 0));
+        EXPECT_EQ(p.color, effect.color);
+    }
+
+    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f);  // half way
+    const auto later = particles();
+    ASSERT_EQ(later.size(), 8u);
+    // Half a second out: thrown speed * t = 1 along its own upward direction,
+    // pulled down by gravity * t^2 / 2 = 1.25, smaller and fainter.
+    const glm::vec3 fallen(0, 1.0f - 1.25f, 0);
+    for (const RenderItem& p : later) {
+        const glm::vec3 at(p.model[3]);
+        EXPECT_NEAR(glm::distance(at, fallen), 1.0f, 1e-4f);
+        EXPECT_GE(at.y, fallen.y - 1e-4f);
+        EXPECT_LT(p.size.x, start[0].size.x);
+    }
+    EXPECT_GT(glm::distance(glm::vec3(later[0].model[3]), glm::vec3(later[5].model[3])), 0.3f);
+
+    for (int i = 0; i < 40; ++i) world.Step(1.0f / 60.0f);  // run out: the effect switches off
+    EXPECT_TRUE(particles().empty());
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ protected:
         tried = true;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
-        _platform = SdlPlatform::Create({.hidden = true}, Error()).release();
+        // No audio device: sound has its own tests, on the disk driver.
+        _platform = SdlPlatform::Create({.hidden = true, .audio = false}, Error()).release();
     }
     static std::string& Error() {
         static std::string error;
@@ -50,6 +51,13 @@ protected:
             return {rgba[i], rgba[i + 1], rgba[i + 2]};
         }
     };
+    // Events in, one frame stepped, the frame drawn.
+    void RunFrame(engine::World& world) {
+        ASSERT_TRUE(_platform->PumpEvents(world));
+        world.Step(_platform->NextFrameSeconds());
+        _platform->Present(world);
+    }
+
     Frame Read() {
         Frame frame;
         EXPECT_TRUE(_platform->Renderer().ReadFrame(frame.rgba, frame.width, frame.height));

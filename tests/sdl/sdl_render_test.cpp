@@ -6,7 +6,10 @@
 
 #include "app/demo_scene.h"
 #include "engine/core/log.h"
+#include "engine/camera/camera.h"
 #include "engine/core/screen.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/world.h"
 #include "sdl_fixture.h"
@@ -19,15 +22,27 @@ int Distance(const glm::ivec3& a, const glm::ivec3& b) {
     return d.x + d.y + d.z;
 }
 
-TEST_F(SdlWindowTest, DemoSceneFrameShowsItsMeshesAndTextAndIsSavedAsPng) {
+glm::ivec3 Rgb(const glm::vec4& color) { return glm::ivec3(glm::round(glm::vec3(color) * 255.0f)); }
+
+void PushMouse(Uint32 type, glm::vec2 at) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<Sint32>(at.x);
+        event.motion.y = static_cast<Sint32>(at.y);
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Sint32>(at.x);
+        event.button.y = static_cast<Sint32>(at.y);
+    }
+    SDL_PushEvent(&event);
+}
+
+TEST_F(SdlWindowTest, DemoSceneShowsMeshesTextAndAButtonThatAnswersAClick) {
     engine::World world("Demo");
     app::BuildDemoScene(world);
-    for (int frame = 0; frame < 3; ++frame) {
-        ASSERT_TRUE(_platform->PumpEvents(world));
-        world.Step(_platform->NextFrameSeconds());
-        _platform->Present(world);
-    }
-    const Frame frame = Read();
+    for (int frame = 0; frame < 3; ++frame) RunFrame(world);
+    Frame frame = Read();
     ASSERT_EQ(glm::ivec2(frame.width, frame.height), _platform->WindowSize());
 
     // Far from blank: most of the frame is covered, in many colours.
@@ -44,6 +59,29 @@ TEST_F(SdlWindowTest, DemoSceneFrameShowsItsMeshesAndTextAndIsSavedAsPng) {
     EXPECT_GT(colours.size(), 40u);
     EXPECT_GT(covered, (frame.width / 4) * (frame.height / 4) / 3);
 
+    // The button's colour fills its rectangle away from the label.
+    engine::GameObject* buttonObject = world.Find(app::kDemoButtonName);
+    ASSERT_NE(buttonObject, nullptr);
+    const auto* rect = buttonObject->GetComponent<engine::RectTransform>();
+    const glm::vec2 centre = rect->ScreenPosition();
+    const glm::vec2 size = rect->Size() * (static_cast<float>(engine::Screen::Width()) / 1080.0f);
+    const glm::ivec2 beside(glm::vec2(centre.x - size.x * 0.38f, centre.y));
+    EXPECT_LT(Distance(frame.At(beside.x, beside.y), Rgb(app::kDemoButtonColor)), 12);
+    EXPECT_GT(Distance(frame.At(beside.x, static_cast<int>(centre.y - size.y)), Rgb(app::kDemoButtonColor)), 60);
+
+    // A click through the window's mouse events turns it and relabels it.
+    PushMouse(SDL_MOUSEMOTION, centre);
+    PushMouse(SDL_MOUSEBUTTONDOWN, centre);
+    RunFrame(world);
+    PushMouse(SDL_MOUSEBUTTONUP, centre);
+    RunFrame(world);
+    RunFrame(world);
+    frame = Read();
+    EXPECT_LT(Distance(frame.At(beside.x, beside.y), Rgb(app::kDemoButtonClickedColor)), 12);
+    const auto* label = buttonObject->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Tapped x1");
+
     const std::filesystem::path png = std::filesystem::path(MERGELANE_BINARY_DIR) / "sdl_demo_frame.png";
     std::filesystem::remove(png);
     ASSERT_TRUE(_platform->SaveScreenshot(png));
@@ -58,6 +96,7 @@ TEST_F(SdlWindowTest, DemoSceneFrameShowsItsMeshesAndTextAndIsSavedAsPng) {
 
 TEST_F(SdlWindowTest, WorldTextIsDrawnInItsColourWhereItStands) {
     engine::World world;
+    world.CreateObject("Camera").AddComponent<engine::Camera>();
     engine::GameObject& label = world.CreateObject("Label");
     label.GetTransform().SetPosition({0, 0, 4});
     label.AddComponent<engine::TextMesh>("HHHH", 1.5f, glm::vec4(1, 0, 0, 1));

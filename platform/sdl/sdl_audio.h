@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+// Sound through SDL_mixer: every voice takes a free mixer channel, so the
+// game's effect channels can overlap their one-shots and its looping channel
+// keeps playing under them. Without an audio device it stays silent: every
+// Play answers 0.
+class SdlAudio final : public engine::AudioBackend {
+public:
+    // Opens the default device (or the one SDL_AUDIODRIVER names).
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool IsOpen() const { return _open; }
+
+    engine::VoiceId Play(const engine::VoiceRequest& request) override;
+    void Stop(engine::VoiceId voice) override;
+    void SetVolume(engine::VoiceId voice, float volume) override;
+    bool IsPlaying(engine::VoiceId voice) const override;
+
+private:
+    struct Converted {
+        std::shared_ptr<const engine::AudioClip> keep;  // keeps the key's address from being reused
+        std::vector<std::uint8_t> pcm;                  // in the device's format
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const engine::AudioClip>& clip);
+    // The mixer channel the voice still owns, or -1.
+    int ChannelOf(engine::VoiceId voice) const;
+
+    bool _open = false;
+    int _deviceRate = 0;
+    std::uint16_t _deviceFormat = 0;
+    int _deviceChannels = 0;
+    std::unordered_map<const engine::AudioClip*, Converted> _clips;
+    std::vector<engine::VoiceId> _channelVoice;  // by mixer channel
+    engine::VoiceId _nextVoice = 1;
+};
+
+}  // namespace platform
