@@ -207,6 +207,14 @@ std::string Game::Error(const Json& request) {
     return answer.value("error", "");
 }
 
+bool Game::LogContains(std::string_view fragment) {
+    const Json log = Ok({{"cmd", "log"}, {"since", 0}});
+    for (const Json& line : log["lines"]) {
+        if (line.value("text", "").find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
 void Game::CloseInput() {
     if (_in >= 0) ::close(_in);
     _in = -1;

@@ -69,6 +69,13 @@ public:
     Json Ok(const Json& request);
     std::string Error(const Json& request);
 
+    // Shorthands for what most tests read.
+    Json State() { return Ok({{"cmd", "state"}}); }
+    Json Widget(std::string_view name) { return Ok({{"cmd", "widget"}, {"name", name}}); }
+    Json Tap(std::string_view widget) { return Ok({{"cmd", "tap"}, {"target", {{"widget", widget}}}}); }
+    // Whether any engine log line so far holds `fragment`.
+    bool LogContains(std::string_view fragment);
+
     // Writes raw bytes to standard input without waiting for an answer.
     void Write(std::string_view bytes);
     void CloseInput();

@@ -13,7 +13,7 @@ Json Step(int frames) { return {{"cmd", "step"}, {"frames", frames}}; }
 
 TEST(Protocol, FramesRunOnlyWhenARequestSaysSo) {
     Game game;
-    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 0);
+    EXPECT_EQ(game.State()["frame"], 0);
     const Json stepped = game.Ok(Step(6));
     EXPECT_EQ(stepped["frame"], 6);
     EXPECT_NEAR(stepped["time"].get<double>(), 0.1, 1e-4);
@@ -102,7 +102,7 @@ TEST(Protocol, BadRequestsAreRefusedAndChangeNothing) {
         const std::string error = answer.value("error", "");
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " -> " << error;
     }
-    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 0);
+    EXPECT_EQ(game.State()["frame"], 0);
 }
 
 TEST(Protocol, ObjectsCountsByName) {
@@ -118,7 +118,7 @@ TEST(Protocol, LogIsReadByIndex) {
     const Json all = game.Ok({{"cmd", "log"}, {"since", 0}});
     const auto next = all["next"].get<std::size_t>();
     ASSERT_EQ(next, all["lines"].size());
-    EXPECT_NE(all.dump().find("started"), std::string::npos) << all.dump();
+    EXPECT_TRUE(game.LogContains("started")) << all.dump();
 
     // A headless screenshot is refused with an error line in the log.
     game.Error({{"cmd", "screenshot"}, {"path", (game.DataDir() / "shot.png").string()}});
@@ -135,7 +135,7 @@ TEST(Protocol, OverlongLineIsRefusedAndTheNextOneAnswered) {
     const std::string huge = R"({"cmd":"state","pad":")" + std::string(3 << 20, 'x') + "\"}";
     const std::string error = game.SendLine(huge).value("error", "");
     EXPECT_NE(error.find("longer than"), std::string::npos) << error;
-    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 0);
+    EXPECT_EQ(game.State()["frame"], 0);
 }
 
 TEST(Protocol, EveryWayOfEndingIsANormalExit) {
