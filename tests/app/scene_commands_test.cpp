@@ -212,6 +212,15 @@ TEST_F(SceneCommands, ObjectAndCellTargetsProjectThroughTheMainCamera) {
     EXPECT_THAT(Error({{"cmd", "tap"}, {"target", {{"object", "Soldier"}}}}), ::testing::HasSubstr("behind"));
 }
 
+TEST_F(SceneCommands, StateSourcesAddFieldsThatUntilCanWaitFor) {
+    automation.AddStateSource([this](Json& state) { state["Clicks"] = clicks; });
+    EXPECT_EQ(Ok({{"cmd", "state"}}), (Json{{"ok", true}, {"frame", 0}, {"time", 0.0}, {"Clicks", 0}}));
+    Ok({{"cmd", "tap"}, {"target", {{"widget", "SpawnBtn"}}}});
+    EXPECT_EQ(Ok({{"cmd", "until"}, {"state", "Clicks"}, {"equals", 1}, {"timeout", 1}})["frame"], 2);
+    EXPECT_THAT(Error({{"cmd", "until"}, {"state", "Clicks"}, {"equals", 2}, {"timeout", 0.1}}),
+                ::testing::HasSubstr("Clicks"));
+}
+
 TEST_F(SceneCommands, ObjectsCountsAllAndListsActivePositions) {
     const Json soldiers = Ok({{"cmd", "objects"}, {"name", "Soldier"}});
     EXPECT_EQ(soldiers["count"], 3);
