@@ -105,6 +105,26 @@ TEST_F(PoolTest, UnpooledCopiesAndTheirDelayedDestroyOnTheRealClock) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(PoolTest, ReleasesUnderAParentAndDelayedGiveBacks) {
+    engine::GameObject& holder = world.CreateObject("Holder");
+    engine::GameObject* coin = Managers::Resource().Instantiate("Coin", 0.5f, &holder.GetTransform());
+    engine::Ref<engine::GameObject> crate = Managers::Resource().Instantiate("Crate", 0.5f, &holder.GetTransform());
+    EXPECT_EQ(coin->GetTransform().Parent(), &holder.GetTransform());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(coin->ActiveSelf());
+    EXPECT_EQ(coin->GetTransform().Parent(), Managers::Pool().Find("Coin")->Root());
+    EXPECT_FALSE(crate);
+
+    // A pooled object given back later goes back to its pool, not away.
+    engine::GameObject* late = Managers::Resource().Instantiate("Coin");
+    Managers::Resource().Destroy(late, 0.25f);
+    StepSeconds(0.2f);
+    EXPECT_TRUE(late->ActiveSelf());
+    StepSeconds(0.1f);
+    EXPECT_FALSE(late->ActiveSelf());
+    EXPECT_EQ(Managers::Pool().Find("Coin")->IdleCount(), 5u);
+}
+
 TEST_F(PoolTest, ARenamedInstanceIsDestroyedWhenGivenBack) {
     engine::GameObject* coin = Managers::Resource().Instantiate("Coin");
     coin->SetName("Gold");

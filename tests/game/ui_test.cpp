@@ -165,6 +165,20 @@ TEST_F(UiTest, PopupAnimationsIgnoreARequestWhileRunningUnlessForced) {
     EXPECT_TRUE(Managers::UI().Popups().empty());
 }
 
+TEST_F(UiTest, ASceneChangeTakesTheRootAndItsPopupsAndTheirOrders) {
+    Open();
+    Open();
+    engine::Ref<engine::GameObject> oldRoot = &Managers::UI().Root();
+    world.LoadScene("Game");
+    Step();
+    EXPECT_FALSE(oldRoot);
+    EXPECT_TRUE(Managers::UI().Popups().empty());
+    TestPopup* popup = Open();
+    EXPECT_EQ(OrderOf(popup), 10);
+    EXPECT_EQ(popup->GetTransform().Parent(), &Managers::UI().Root().GetTransform());
+    EXPECT_EQ(Managers::UI().Root().Name(), "@UI_Root");
+}
+
 TEST_F(UiTest, AButtonKeepsOnlyTheLastHandler) {
     engine::Button& button = world.CreateObject("Btn").AddComponent<engine::Button>();
     std::vector<int> clicks;
