@@ -38,6 +38,15 @@ bool Place(const DrawnGraphic& drawn, UiDrawItem& item) {
 
 }  // namespace
 
+std::array<glm::vec2, 4> UiDrawItem::Corners() const {
+    // Counterclockwise on a screen whose y points down is a negative angle in
+    // its own axes.
+    const float angle = -glm::radians(rotationDegrees);
+    const glm::mat2 turn{glm::vec2(std::cos(angle), std::sin(angle)), glm::vec2(-std::sin(angle), std::cos(angle))};
+    auto place = [&](glm::vec2 corner) { return pivot + turn * (corner - pivot); };
+    return {place(min), place({max.x, min.y}), place(max), place({min.x, max.y})};
+}
+
 std::vector<UiDrawItem> CollectUiDrawList(World& world) {
     std::vector<UiDrawItem> items;
     for (const DrawnGraphic& drawn : LayoutUi(world)) {

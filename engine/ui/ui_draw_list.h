@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct UiDrawItem {
     float fontSize = 0.0f;  // screen pixels
     int alignment = 0;      // TextAlignment
     bool rich = false;      // `text` carries rich tags (see rich_text.h)
+
+    // The rectangle's corners on screen after rotation: top left, top right,
+    // bottom right, bottom left (as the unrotated rectangle names them).
+    std::array<glm::vec2, 4> Corners() const;
 };
 
 // Everything the canvases of `world` show, back to front: canvases in

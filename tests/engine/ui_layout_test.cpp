@@ -128,6 +128,10 @@ TEST(UiDrawList, CanvasesBackToFrontWithGeometryAndLook) {
         EXPECT_NEAR(glm::length(items[1].min - glm::vec2(220, 470)), 0.0f, 1e-3f);
         EXPECT_NEAR(glm::length(items[1].max - glm::vec2(320, 490)), 0.0f, 1e-3f);
         EXPECT_NEAR(glm::length(items[1].pivot - glm::vec2(270, 480)), 0.0f, 1e-3f);
+        // Turned counterclockwise, the right end rises on screen.
+        const auto corners = items[1].Corners();
+        EXPECT_NEAR(glm::length(corners[1] - glm::vec2(312.367f, 451.627f)), 0.0f, 1e-2f);
+        EXPECT_NEAR(glm::length(corners[0] + corners[2] - 2.0f * items[1].pivot), 0.0f, 1e-3f);
         EXPECT_EQ(items[2].kind, UiDrawItem::Kind::Text);
         EXPECT_TRUE(items[2].rich);
         EXPECT_FLOAT_EQ(items[2].fontSize, 20.0f);
