@@ -26,6 +26,7 @@ struct LayoutCase {
     float match;
     RectSpec spec;
     ScreenRect expected;
+    CanvasScaler::ScreenMatchMode mode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
 };
 
 constexpr RectSpec kTopRight{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
@@ -41,6 +42,7 @@ TEST_P(UiLayout, AnchorsFollowTheScreen) {
     ScreenGuard screen(c.width, c.height);
     World world;
     GameObject& canvas = MakeCanvas(world, "Canvas", 0, c.match);
+    canvas.GetComponent<CanvasScaler>()->screenMatchMode = c.mode;
     Image& image = MakeImage(world, "Widget", canvas, c.spec);
     ExpectRect(image.Rect().ScreenBounds(), c.expected);
     EXPECT_NEAR(glm::length(image.Rect().AnchoredPosition() - c.spec.anchoredPosition), 0.0f, 1e-3f);
@@ -55,7 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"BottomBarReference", 1080, 1920, 0, kBottomBar, {20, 1730, 1040, 150}},
         LayoutCase{"BottomBarWideMatchingHeight", 1440, 1920, 1, kBottomBar, {20, 1730, 1400, 150}},
         LayoutCase{"CentreUpIsAboveTheMiddle", 1080, 1920, 0, kCentreUp, {340, 560, 400, 200}},
-        LayoutCase{"CentreUpShortScreenMatchingWidth", 1080, 1440, 0, kCentreUp, {340, 320, 400, 200}}),
+        LayoutCase{"CentreUpShortScreenMatchingWidth", 1080, 1440, 0, kCentreUp, {340, 320, 400, 200}},
+        // 2160 x 1920 is twice the reference wide, as tall: Expand keeps the
+        // smaller scale (1), Shrink the larger (2).
+        LayoutCase{"ExpandFitsTheNarrowerSide", 2160, 1920, 0, kTopRight, {1940, 30, 200, 100},
+                   CanvasScaler::ScreenMatchMode::Expand},
+        LayoutCase{"ShrinkFitsTheWiderSide", 2160, 1920, 0, kTopRight, {1720, 60, 400, 200},
+                   CanvasScaler::ScreenMatchMode::Shrink},
+        LayoutCase{"HalfwayMatchBlendsInLogSpace", 2160, 1920, 0.5f, kTopRight,
+                   {2160 - 20 * 1.41421f - 200 * 1.41421f, 30 * 1.41421f, 200 * 1.41421f, 100 * 1.41421f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UiLayoutResize, AnchoredPositionSurvivesAResizeAndTransformMovesFoldIn) {
