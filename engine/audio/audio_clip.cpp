@@ -117,9 +117,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
     return clip;
 }
 
-void RegisterAudioClipLoader() {
-    Resources::RegisterLoader<AudioClip>([](const std::string& path) -> std::shared_ptr<AudioClip> {
-        const auto file = Resources::FindFile(path, {".wav", ""});
+void RegisterAudioClipLoader(std::string folder) {
+    Resources::RegisterLoader<AudioClip>([folder = std::move(folder)](const std::string& path)
+                                             -> std::shared_ptr<AudioClip> {
+        const auto file = Resources::FindFile(folder + path, {".wav", ""});
         if (!file) return nullptr;
         return AudioClip::LoadWav(*file, path);
     });

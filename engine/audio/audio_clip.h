@@ -29,9 +29,10 @@ struct AudioClip {
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file, std::string name);
 };
 
-// Lets the resource store load clips by path: "Click" is Click.wav under the
-// asset folder. A clip without a file is a miss, with no log line: the caller
-// names what it missed ("AudioClip Missing ! ").
-void RegisterAudioClipLoader();
+// Lets the resource store load clips by path: with folder "sounds/", "Click"
+// is sounds/Click.wav under the asset folder, and the clip is named "Click".
+// A clip without a file is a miss, with no log line: the caller names what it
+// missed ("AudioClip Missing ! ").
+void RegisterAudioClipLoader(std::string folder = {});
 
 }  // namespace engine

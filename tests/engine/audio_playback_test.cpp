@@ -106,13 +106,13 @@ TEST(AudioClipStore, ClipsLoadByNameFromTheAssetFolder) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     write("sounds/Click.wav", Wav(10));
-    write("Bad.wav", {'R', 'I', 'F', 'F'});
+    write("sounds/Bad.wav", {'R', 'I', 'F', 'F'});
     Resources::SetRoot(root);
-    RegisterAudioClipLoader();
+    RegisterAudioClipLoader("sounds/");
 
-    const auto clip = Resources::Load<AudioClip>("sounds/Click");
+    const auto clip = Resources::Load<AudioClip>("Click");
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->name, "sounds/Click");
+    EXPECT_EQ(clip->name, "Click");
     EXPECT_EQ(clip->FrameCount(), 10u);
     EXPECT_EQ(Resources::Load<AudioClip>("Missing"), nullptr);
     Log::ClearCapture();
