@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "game/board/window_unit.h"
 #include "game/core/managers.h"
 #include "game/core/resource_manager.h"
 #include "game/data/pref_keys.h"
@@ -22,7 +23,8 @@ bool TempItemManager::IsToken(const std::string& token) {
 
 void TempItemManager::Awake() {
     GetTempItemData();
-    _tempItemUnit = Managers::Resource().Instantiate("TempItemUnit", nullptr);
+    engine::GameObject* preview = Managers::Resource().Instantiate("TempItemUnit", nullptr);
+    _tempItemUnit = preview != nullptr ? preview->GetComponentInChildren<WindowUnit>(true) : nullptr;
 }
 
 void TempItemManager::GetTempItemData() {
@@ -67,8 +69,15 @@ void TempItemManager::SaveData() {
     engine::Prefs::Save();
 }
 
+void TempItemManager::SetTempItemUnit(int level) {
+    WindowUnit* preview = _tempItemUnit.Get();
+    if (preview == nullptr) return;
+    preview->GetGameObject().SetActive(true);
+    preview->Setting(level);
+}
+
 void TempItemManager::OffUnit() {
-    if (engine::GameObject* preview = _tempItemUnit.Get()) preview->SetActive(false);
+    if (WindowUnit* preview = _tempItemUnit.Get()) preview->GetGameObject().SetActive(false);
 }
 
 }  // namespace game

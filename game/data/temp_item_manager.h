@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
+#include "game/board/window_unit.h"
 
 namespace game {
 
@@ -30,16 +31,17 @@ public:
     std::string GetTempItemCount() const { return std::to_string(_tempItemList.size()); }
     const std::vector<std::string>& Tokens() const { return _tempItemList; }
 
-    // Hides the display-only preview of a unit token.
+    // Shows the display-only preview of a unit token at its level.
+    void SetTempItemUnit(int level);
     void OffUnit();
-    engine::GameObject* PreviewUnit() const { return _tempItemUnit.Get(); }
+    WindowUnit* PreviewUnit() const { return _tempItemUnit.Get(); }
 
 protected:
     void Awake() override;
 
 private:
     std::vector<std::string> _tempItemList;
-    engine::Ref<engine::GameObject> _tempItemUnit;
+    engine::Ref<WindowUnit> _tempItemUnit;
 };
 
 }  // namespace game

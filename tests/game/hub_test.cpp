@@ -89,7 +89,8 @@ TEST_F(GameTest, ReserveCreationStepSeesOnlyWhatWasMadeBeforeIt) {
     engine::Prefs::SetInt("Coin", 321);
     engine::Prefs::Save();
     engine::Resources::RegisterTemplate({.name = "TempItemUnit", .poolable = false,
-                                         .build = [](engine::GameObject&) {
+                                         .build = [](engine::GameObject& root) {
+                                             root.AddComponent<WindowUnit>();
                                              CreationStepView::ran = true;
                                              CreationStepView::hasWood = Managers::Wood() != nullptr;
                                              CreationStepView::hasCamp = Managers::Camp() != nullptr;
