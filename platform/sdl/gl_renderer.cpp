@@ -131,6 +131,19 @@ Sweep RadialSweep(engine::Image::FillMethod method, int origin) {
     return {{0.5f, 0.5f}, kStarts[origin], 360};
 }
 
+// A UI item's rectangle as it lies on screen, turned by the item's rotation:
+// maps pixels from the unturned rectangle's top left to screen pixels.
+struct ScreenFrame {
+    glm::vec2 origin, across, down;
+    glm::vec3 At(glm::vec2 p) const { return glm::vec3(origin + across * p.x + down * p.y, 0.0f); }
+};
+
+ScreenFrame FrameOf(const engine::UiDrawItem& item) {
+    const auto corners = item.Corners();
+    const glm::vec2 size = glm::max(item.max - item.min, glm::vec2(1e-6f));
+    return {corners[0], (corners[1] - corners[0]) / size.x, (corners[3] - corners[0]) / size.y};
+}
+
 // The point of the unit rectangle's edge seen from `centre` at `degrees`.
 glm::vec2 Rim(glm::vec2 centre, float degrees) {
     const float a = glm::radians(degrees);
@@ -428,14 +441,10 @@ void GlRenderer::AddUiImage(const engine::UiDrawItem& item) {
     using Method = engine::Image::FillMethod;
     const float fill = std::clamp(item.fill, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
-    const float angle = glm::radians(item.rotationDegrees);
-    const float c = std::cos(angle), s = std::sin(angle);
-    // The point at (u, v) of the rectangle (v downwards), turned about the pivot,
-    // counterclockwise as seen on screen.
-    auto at = [&](glm::vec2 uv) {
-        const glm::vec2 offset = item.min + uv * (item.max - item.min) - item.pivot;
-        return glm::vec3(item.pivot + glm::vec2(c * offset.x + s * offset.y, -s * offset.x + c * offset.y), 0.0f);
-    };
+    const ScreenFrame frame = FrameOf(item);
+    const glm::vec2 size = item.max - item.min;
+    // The point at (u, v) of the rectangle, v downwards.
+    auto at = [&](glm::vec2 uv) { return frame.At(uv * size); };
     const unsigned int texture =
         item.sprite.empty() ? _whiteTexture : TextureFor(engine::Resources::Load<engine::Sprite>(item.sprite));
     const auto method = static_cast<Method>(item.fillMethod);
@@ -478,16 +487,12 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
     const glm::vec2 box = item.max - item.min;
     const float slack = box.x - layout.size.x;
     const HorizontalAlign across = Across(item.alignment);
-    const glm::vec2 origin = item.min + glm::vec2(across == HorizontalAlign::Left     ? 0.0f
-                                                  : across == HorizontalAlign::Center ? slack * 0.5f
-                                                                                      : slack,
-                                                  (box.y - layout.size.y) * Down(item.alignment));
-    const float angle = glm::radians(item.rotationDegrees);
-    const float c = std::cos(angle), s = std::sin(angle);
-    auto at = [&](glm::vec2 p) {
-        const glm::vec2 offset = origin + p - item.pivot;
-        return glm::vec3(item.pivot + glm::vec2(c * offset.x + s * offset.y, -s * offset.x + c * offset.y), 0.0f);
-    };
+    const glm::vec2 origin(across == HorizontalAlign::Left     ? 0.0f
+                           : across == HorizontalAlign::Center ? slack * 0.5f
+                                                               : slack,
+                           (box.y - layout.size.y) * Down(item.alignment));
+    const ScreenFrame frame = FrameOf(item);
+    auto at = [&](glm::vec2 p) { return frame.At(origin + p); };
     for (const GlyphQuad& glyph : layout.glyphs) {
         const glm::vec3 corners[4] = {at(glyph.p0), at({glyph.p1.x, glyph.p0.y}), at(glyph.p1), at({glyph.p0.x, glyph.p1.y})};
         const glm::vec2 uvs[4] = {glyph.uv0, {glyph.uv1.x, glyph.uv0.y}, glyph.uv1, {glyph.uv0.x, glyph.uv1.y}};

@@ -2,12 +2,14 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <array>
 #include <set>
 
 #include "app/demo_scene.h"
 #include "engine/core/log.h"
 #include "engine/camera/camera.h"
 #include "engine/core/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/text_mesh.h"
@@ -140,6 +142,65 @@ TEST_F(SdlWindowTest, FrameTimeIsMeasuredAndCappedAfterAStall) {
     EXPECT_LT(measured, SdlPlatform::kMaxFrameSeconds);
     SDL_Delay(450);
     EXPECT_FLOAT_EQ(_platform->NextFrameSeconds(), SdlPlatform::kMaxFrameSeconds);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Image fills and turns, read back at the centres of the four quarters of a
+// 200 px square in the middle of the window: top left, top right, bottom
+// left, bottom right.
+TEST_F(SdlWindowTest, ImagesFillAndTurnOnScreen) {
+    using Method = engine::Image::FillMethod;
+    const struct {
+        const char* name;
+        Method method;
+        int origin;
+        float amount;
+        float turn;
+        glm::vec2 size;
+        std::array<bool, 4> lit;
+    } cases[] = {
+        {"left half", Method::Horizontal, 0, 0.5f, 0, {200, 200}, {true, false, true, false}},
+        {"right half", Method::Horizontal, 1, 0.5f, 0, {200, 200}, {false, true, false, true}},
+        {"bottom half", Method::Vertical, 0, 0.5f, 0, {200, 200}, {false, false, true, true}},
+        {"top half", Method::Vertical, 1, 0.5f, 0, {200, 200}, {true, true, false, false}},
+        {"quarter clockwise from the top", Method::Radial360, 2, 0.25f, 0, {200, 200}, {false, true, false, false}},
+        {"three quarters from the bottom", Method::Radial360, 0, 0.75f, 0, {200, 200}, {true, true, true, false}},
+        // A bar across the middle, turned upright: only the column through the centre.
+        {"turned bar", Method::Horizontal, 0, 1.0f, 90, {240, 20}, {false, false, false, false}},
+    };
+    const glm::ivec2 centre(270, 480);
+    const glm::ivec2 quarters[4] = {{-50, -50}, {50, -50}, {-50, 50}, {50, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World world;
+        engine::GameObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        engine::GameObject& object = world.CreateObject("Fill", &canvas.GetTransform());
+        auto& rect = object.AddComponent<engine::RectTransform>();
+        rect.sizeDelta = c.size;
+        object.GetTransform().SetLocalEulerAngles({0, 0, c.turn});
+        auto& image = object.AddComponent<engine::Image>();
+        image.color = {1, 0, 0, 1};
+        image.type = engine::Image::Type::Filled;
+        image.fillMethod = c.method;
+        image.fillOrigin = c.origin;
+        image.fillAmount = c.amount;
+        RunFrame(world);
+        const Frame frame = Read();
+        for (int q = 0; q < 4; ++q) {
+            const glm::ivec2 at = centre + quarters[q];
+            EXPECT_EQ(Distance(frame.At(at.x, at.y), {255, 0, 0}) < 30, c.lit[q]) << "quarter " << q;
+        }
+        if (c.turn != 0.0f) {
+            EXPECT_LT(Distance(frame.At(centre.x, centre.y - 100), {255, 0, 0}), 30);
+            EXPECT_GT(Distance(frame.At(centre.x - 100, centre.y), {255, 0, 0}), 30);
+        }
+    }
 }
 
 }  // namespace
