@@ -31,6 +31,16 @@ std::string CheckScreen(const std::string& text) {
     return {};
 }
 
+// CLI11 would read "-1" as the largest seed; a seed is written as it is used.
+std::string CheckSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return fmt::format("expected a whole number from 0 to {}, got '{}'", UINT64_MAX, text);
+    }
+    return {};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -49,7 +59,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                          "Data directory (default $XDG_DATA_HOME/mergelane or ~/.local/share/mergelane)")
                               ->type_name("DIR");
     std::uint64_t seed = 0;
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source")->type_name("N");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source")->type_name("N")->check(CheckSeed);
     std::string now;
     auto* nowOption = cli.add_option("--now", now, "Wall clock at start, e.g. 2026-03-01T12:00:00Z")
                           ->type_name("ISO-8601-UTC")

@@ -40,6 +40,8 @@ TEST(CommandLine, BadArgumentsExitNonZeroWithAMessage) {
         {{"--headless", "--frames", "-3"}, "--frames"},
         {{"--headless", "--frames", "ten"}, "--frames"},
         {{"--headless", "--seed", "x"}, "--seed"},
+        {{"--headless", "--seed", "-1"}, "--seed"},
+        {{"--headless", "--seed", "18446744073709551616"}, "--seed"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
         {{"--headless", "--automation", "--frames", "3"}, "--frames"},
         {{"--data-dir"}, "--data-dir"},
