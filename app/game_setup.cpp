@@ -12,7 +12,7 @@ GameSetup MergelaneSetup() {
                 game::RegisterAssets();
                 game::LoadGameScene(world);
             },
-        .extendAutomation = [](Automation& automation) { automation.AddStateSource(game::AddPlayerState); },
+        .extendAutomation = [](Automation& automation) { automation.AddStateSource(game::AddGameState); },
     };
 }
 

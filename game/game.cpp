@@ -5,6 +5,7 @@
 #include "game/core/define.h"
 #include "game/core/game_scene.h"
 #include "game/core/managers.h"
+#include "game/core/ui_manager.h"
 #include "game/core/sound_assets.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
@@ -22,7 +23,7 @@ void LoadGameScene(engine::World& world) {
     world.CreateObject("GameScene").AddComponent<GameScene>();
 }
 
-void AddPlayerState(nlohmann::json& state) {
+void AddGameState(nlohmann::json& state) {
     if (!Managers::Exists()) return;
     const DataManager& data = Managers::Data();
     state["Coin"] = data.GetCoin();
@@ -34,6 +35,9 @@ void AddPlayerState(nlohmann::json& state) {
         state["IsOnHaptic"] = flow->IsOnHaptic;
         state["IsOnAudio"] = flow->IsOnAudio;
     }
+    nlohmann::json popups = nlohmann::json::array();
+    for (const UI_Popup* popup : Managers::UI().Popups()) popups.push_back(popup->GetGameObject().Name());
+    state["Popups"] = std::move(popups);
 }
 
 }  // namespace game

@@ -16,8 +16,8 @@ void RegisterAssets();
 // script sets the game up.
 void LoadGameScene(engine::World& world);
 
-// The state fields the player data and switches own, for the automation
-// protocol; nothing before the hub exists.
-void AddPlayerState(nlohmann::json& state);
+// The game's fields of the automation protocol's state: the saved progress,
+// the reserve, the switches and the open popups; nothing before the hub exists.
+void AddGameState(nlohmann::json& state);
 
 }  // namespace game

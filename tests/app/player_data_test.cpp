@@ -27,6 +27,7 @@ TEST(PlayerData, AFreshDataDirectoryStartsANewPlayer) {
     EXPECT_EQ(state["Reserve"], Json::array());
     EXPECT_EQ(state["IsOnHaptic"], true);
     EXPECT_EQ(state["IsOnAudio"], true);
+    EXPECT_EQ(state["Popups"], Json::array());
 }
 
 TEST(PlayerData, AStoredReserveComesBackInItsStoredOrderAfterARestart) {

@@ -9,6 +9,7 @@
 #include "game/core/extension.h"
 #include "game/core/managers.h"
 #include "game/core/ui_manager.h"
+#include "game/game.h"
 #include "game_fixture.h"
 
 namespace game {
@@ -114,6 +115,9 @@ TEST_F(UiTest, PopupsDrawAboveEachOtherAndAClosedOrderIsReused) {
     TestPopup* third = Open();
     EXPECT_EQ(OrderOf(third), 11);
     EXPECT_EQ(Managers::UI().Popups(), (std::vector<UI_Popup*>{first, third}));
+    nlohmann::json state;
+    AddGameState(state);
+    EXPECT_EQ(state["Popups"], (nlohmann::json{"TestPopup", "TestPopup"}));
 }
 
 TEST_F(UiTest, OnlyTheTopmostPopupCloses) {
