@@ -95,9 +95,44 @@ std::uint64_t StartSeed(const Options& options) {
     return options.headless ? 0 : std::random_device{}();
 }
 
+// One run of the world, from its first scene to its end. The world is gone
+// when this returns, so that what it writes while shutting down is flushed.
+int RunWorld(const Options& options, const GameSetup& setup, AnswerChannel* answers) {
+    engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
+    std::string platformError;
+    const Backend backend = MakeBackend(options, platformError);
+    if (!backend.platform) return Fail(kExitSetupFailed, "{}", platformError);
+
+    engine::World world("Game");
+    if (setup.buildScene) setup.buildScene(world);
+    FrameDriver frames(world, *backend.platform);
+    engine::Log::Info(fmt::format("Mergelane {} started", MERGELANE_VERSION));
+
+    if (answers) {
+        ServeAutomation(frames, *answers, backend.headless, setup);
+        return 0;
+    }
+    if (options.screenshot) return RunScreenshot(frames, options);
+    RunFrames(frames, options.frames);
+    return 0;
+}
+
+// Closes the store (flushing it) and the log on every way out.
+struct StoreSession {
+    StoreSession() = default;
+    StoreSession(const StoreSession&) = delete;
+    StoreSession& operator=(const StoreSession&) = delete;
+    ~StoreSession() {
+        engine::Prefs::Close();
+        engine::Log::CloseFile();
+    }
+};
+
 }  // namespace
 
 int RunGame(const Options& options, const GameSetup& setup) {
+    // First, so that a signal during start-up also ends in a normal exit.
+    InstallQuitSignals();
     std::unique_ptr<AnswerChannel> answers;
     if (options.automation) {
         answers = std::make_unique<AnswerChannel>();
@@ -109,9 +144,11 @@ int RunGame(const Options& options, const GameSetup& setup) {
     if (const std::string error = PrepareDataDir(*dataDir); !error.empty()) {
         return Fail(kExitSetupFailed, "{}", error);
     }
+    const StoreSession session;
     if (!engine::Log::OpenFile(*dataDir / "mergelane.log")) {
         return Fail(kExitSetupFailed, "cannot write the log file in {}", *dataDir);
     }
+    engine::Log::Info(fmt::format("Data directory {}", dataDir->string()));
     if (!engine::Prefs::Open(*dataDir / kPrefsFile)) {
         return Fail(kExitSetupFailed, "cannot open the preference store in {}", *dataDir);
     }
@@ -129,31 +166,7 @@ int RunGame(const Options& options, const GameSetup& setup) {
     } else if (options.now) {
         engine::WallClock::SetVirtual(*options.now);
     }
-
-    engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
-    std::string platformError;
-    const Backend backend = MakeBackend(options, platformError);
-    if (!backend.platform) return Fail(kExitSetupFailed, "{}", platformError);
-
-    engine::World world("Game");
-    if (setup.buildScene) setup.buildScene(world);
-    InstallQuitSignals();
-    FrameDriver frames(world, *backend.platform);
-    engine::Log::Info(fmt::format("Mergelane {} started, data in {}", MERGELANE_VERSION, dataDir->string()));
-
-    int status = 0;
-    if (options.automation) {
-        ServeAutomation(frames, *answers, backend.headless, setup);
-    } else if (options.screenshot) {
-        status = RunScreenshot(frames, options);
-    } else {
-        RunFrames(frames, options.frames);
-    }
-
-    // Every normal way out ends here: quit, end of input, a closed window, a signal.
-    engine::Prefs::Close();
-    engine::Log::CloseFile();
-    return status;
+    return RunWorld(options, setup, answers.get());
 }
 
 }  // namespace app
