@@ -87,43 +87,50 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
     list.projection = projection;
     list.cameraPosition = glm::vec3(glm::inverse(view)[3]);
 
-    world.ForEachObject(
-        [&](GameObject& object) {
-            bool haveModel = false;
-            glm::mat4 model(1.0f);
-            auto modelMatrix = [&]() -> const glm::mat4& {
-                if (!haveModel) model = object.GetTransform().LocalToWorld();
-                haveModel = true;
-                return model;
-            };
-            for (const auto& component : object.Components()) {
-                if (!component->Enabled() || component->IsDestroyPending()) continue;
-                Component* raw = component.get();
-                if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
-                    if (mesh->GetMesh()) Add(list, FromMesh(*mesh, modelMatrix()));
-                } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(raw)) {
-                    Add(list, FromSprite(*sprite, modelMatrix()));
-                } else if (auto* effect = dynamic_cast<ParticleEffect*>(raw)) {
-                    if (effect->IsPlaying()) AddParticles(list, *effect);
-                } else if (auto* text = dynamic_cast<TextMesh*>(raw)) {
-                    if (!text->text.empty() && text->fontSize > 0.0f) {
-                        Add(list, FromText(*text, modelMatrix()));
-                    }
-                }
+    // Depth first in scene order, each world matrix made once from its parent's.
+    struct Visit {
+        Transform* transform;
+        glm::mat4 parentModel;
+    };
+    std::vector<Visit> stack;
+    for (auto it = world.Roots().rbegin(); it != world.Roots().rend(); ++it) stack.push_back({*it, glm::mat4(1.0f)});
+    while (!stack.empty()) {
+        const Visit visit = stack.back();
+        stack.pop_back();
+        GameObject& object = visit.transform->GetGameObject();
+        if (object.IsDestroyPending() || !object.ActiveSelf()) continue;
+        const glm::mat4 model = visit.parentModel * visit.transform->LocalMatrix();
+        for (const auto& component : object.Components()) {
+            if (!component->Enabled() || component->IsDestroyPending()) continue;
+            Component* raw = component.get();
+            if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
+                if (mesh->GetMesh()) Add(list, FromMesh(*mesh, model));
+            } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(raw)) {
+                Add(list, FromSprite(*sprite, model));
+            } else if (auto* effect = dynamic_cast<ParticleEffect*>(raw)) {
+                if (effect->IsPlaying()) AddParticles(list, *effect);
+            } else if (auto* text = dynamic_cast<TextMesh*>(raw)) {
+                if (!text->text.empty() && text->fontSize > 0.0f) Add(list, FromText(*text, model));
             }
-        },
-        false);
+        }
+        const auto& children = visit.transform->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, model});
+    }
 
     // Farthest first by distance, which holds whichever way the camera's axes point.
-    auto distance = [&](const RenderItem& item) {
-        return glm::length(glm::vec3(item.model[3]) - list.cameraPosition);
-    };
-    std::stable_sort(list.transparent.begin(), list.transparent.end(),
-                     [&](const RenderItem& a, const RenderItem& b) {
-                         const float da = distance(a), db = distance(b);
-                         if (da != db) return da > db;
-                         return a.sortingOrder < b.sortingOrder;
-                     });
+    std::vector<std::pair<float, std::size_t>> order;
+    order.reserve(list.transparent.size());
+    for (std::size_t i = 0; i < list.transparent.size(); ++i) {
+        order.emplace_back(glm::length(glm::vec3(list.transparent[i].model[3]) - list.cameraPosition), i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return list.transparent[a.second].sortingOrder < list.transparent[b.second].sortingOrder;
+    });
+    std::vector<RenderItem> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [distance, index] : order) sorted.push_back(std::move(list.transparent[index]));
+    list.transparent = std::move(sorted);
     return list;
 }
 
