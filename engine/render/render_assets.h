@@ -13,8 +13,10 @@ namespace engine {
 // Makes Resources::Load<Mesh>, <Material> and <Sprite> read meshes/<path>.json,
 // materials/<path>.json and sprites/<path>.png under the asset root (or
 // <path> itself with that extension). Misses and damaged files log why and
-// load as nothing. Renderers that set assets by name call it on first use.
+// load as nothing. A second call replaces loaders put in since (tests do).
 void RegisterRenderAssetLoaders();
+// Registers them once per process: for whoever loads render assets by name
+// (the renderers' name setters call it) without owning the start-up.
 void EnsureRenderAssetLoaders();
 
 std::shared_ptr<Mesh> LoadMeshFile(const std::filesystem::path& file, std::string name);

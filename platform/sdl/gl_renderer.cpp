@@ -84,8 +84,6 @@ void main() {
 }
 )";
 
-GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
-
 GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool smooth) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -176,6 +174,11 @@ bool GlRenderer::Init(std::string& error) {
     if (_meshProgram == 0) return false;
     _quadProgram = BuildProgram(kQuadVertex, kQuadFragment, error);
     if (_quadProgram == 0) return false;
+    auto mesh = [&](const char* name) { return glGetUniformLocation(_meshProgram, name); };
+    _meshUniforms = {mesh("uModel"), mesh("uViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
+                     mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
+    auto quad = [&](const char* name) { return glGetUniformLocation(_quadProgram, name); };
+    _quadUniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
 
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
@@ -321,25 +324,20 @@ void GlRenderer::Evict() {
     });
 }
 
-void GlRenderer::DrawMesh(const engine::RenderItem& item, const glm::mat4& viewProjection,
-                          const glm::vec3& lightDirection) {
+void GlRenderer::DrawMesh(const engine::RenderItem& item) {
     const GpuMesh& gpu = MeshFor(item.mesh);
     glUseProgram(_meshProgram);
-    glUniformMatrix4fv(Uniform(_meshProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix4fv(Uniform(_meshProgram, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(_meshUniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(Uniform(_meshProgram, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(Uniform(_meshProgram, "uTint"), 1, glm::value_ptr(item.color));
-    glUniform1f(Uniform(_meshProgram, "uTiling"), item.textureTiling);
+    glUniformMatrix3fv(_meshUniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(_meshUniforms.tint, 1, glm::value_ptr(item.color));
+    glUniform1f(_meshUniforms.tiling, item.textureTiling);
     const glm::vec3 boundsMin = item.mesh->BoundsMin();
     const glm::vec3 boundsSize = item.mesh->BoundsMax() - boundsMin;
-    glUniform3fv(Uniform(_meshProgram, "uBoundsMin"), 1, glm::value_ptr(boundsMin));
-    glUniform3fv(Uniform(_meshProgram, "uBoundsSize"), 1, glm::value_ptr(boundsSize));
-    glUniform3fv(Uniform(_meshProgram, "uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glUniform3fv(_meshUniforms.boundsMin, 1, glm::value_ptr(boundsMin));
+    glUniform3fv(_meshUniforms.boundsSize, 1, glm::value_ptr(boundsSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture));
-    glUniform1i(Uniform(_meshProgram, "uTexture"), 0);
     glBindVertexArray(gpu.vao);
     glDrawArrays(GL_TRIANGLES, 0, gpu.count);
 }
@@ -355,9 +353,9 @@ void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const 
 void GlRenderer::FlushQuads() {
     if (_quads.empty()) return;
     glUseProgram(_quadProgram);
-    glUniformMatrix4fv(Uniform(_quadProgram, "uTransform"), 1, GL_FALSE, glm::value_ptr(_quadTransform));
-    glUniform1i(Uniform(_quadProgram, "uCoverage"), _quadCoverage ? 1 : 0);
-    glUniform1i(Uniform(_quadProgram, "uTexture"), 0);
+    glUniformMatrix4fv(_quadUniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
+    glUniform1i(_quadUniforms.coverage, _quadCoverage ? 1 : 0);
+    glUniform1i(_quadUniforms.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _quadTexture);
     glBindVertexArray(_quadVao);
@@ -410,11 +408,16 @@ void GlRenderer::AddWorldText(const engine::RenderItem& item) {
 
 void GlRenderer::DrawWorld(const engine::RenderList& list) {
     const glm::mat4 viewProjection = list.projection * list.view;
+    // What every mesh of the frame shares; uniforms stay with their program.
+    glUseProgram(_meshProgram);
+    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(_meshUniforms.lightDirection, 1, glm::value_ptr(list.lightDirection));
+    glUniform1i(_meshUniforms.texture, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     for (const engine::RenderItem& item : list.opaque) {
-        if (item.mesh) DrawMesh(item, viewProjection, list.lightDirection);
+        if (item.mesh) DrawMesh(item);
     }
 
     glDepthMask(GL_FALSE);
@@ -424,7 +427,7 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
         switch (item.kind) {
             case engine::RenderKind::Mesh:
                 FlushQuads();
-                if (item.mesh) DrawMesh(item, viewProjection, list.lightDirection);
+                if (item.mesh) DrawMesh(item);
                 break;
             case engine::RenderKind::Sprite:
             case engine::RenderKind::Billboard: AddWorldQuad(item, list.view); break;

@@ -64,8 +64,7 @@ private:
     unsigned int TextureFor(const std::shared_ptr<const engine::Sprite>& sprite);
     void Evict();
 
-    void DrawMesh(const engine::RenderItem& item, const glm::mat4& viewProjection,
-                  const glm::vec3& lightDirection);
+    void DrawMesh(const engine::RenderItem& item);
     void AddWorldQuad(const engine::RenderItem& item, const glm::mat4& view);
     void AddWorldText(const engine::RenderItem& item);
     void AddUiImage(const engine::UiDrawItem& item);
@@ -77,6 +76,12 @@ private:
 
     std::unique_ptr<FontAtlas> _font;
     unsigned int _meshProgram = 0, _quadProgram = 0;
+    struct {
+        int model, viewProjection, normalMatrix, tint, tiling, boundsMin, boundsSize, lightDirection, texture;
+    } _meshUniforms{};
+    struct {
+        int transform, coverage, texture;
+    } _quadUniforms{};
     unsigned int _quadVao = 0, _quadVbo = 0;
     unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
     unsigned int _frameBuffer = 0, _colorTarget = 0, _depthTarget = 0;
