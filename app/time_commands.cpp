@@ -63,10 +63,11 @@ void RegisterTimeCommands(Automation& automation) {
         if (request.Has("widget")) {
             const std::string name = request.String("widget");
             const bool active = request.Bool("active");
-            if (!FindWidget(automation.World(), name)) throw RequestError(fmt::format("no widget named \"{}\"", name));
+            // A screen made on demand does not exist until it first opens:
+            // a widget not there yet counts as not shown.
             done = [&automation, name, active] {
                 const auto widget = FindWidget(automation.World(), name);
-                return widget && widget->shown == active;
+                return (widget && widget->shown) == active;
             };
             what = fmt::format("widget \"{}\" shown = {}", name, active);
         } else if (request.Has("state")) {
@@ -79,7 +80,9 @@ void RegisterTimeCommands(Automation& automation) {
             throw RequestError("until needs \"widget\" (with \"active\") or \"state\" (with \"equals\")");
         }
         if (!RunUntil(automation, timeout, done)) {
-            throw RequestError(fmt::format("timed out after {} s waiting for {}", timeout, what));
+            const bool absent = request.Has("widget") && !FindWidget(automation.World(), request.String("widget"));
+            throw RequestError(fmt::format("timed out after {} s waiting for {}{}", timeout, what,
+                                           absent ? " (no widget of that name exists)" : ""));
         }
         return FrameAnswer(automation.World());
     });

@@ -175,8 +175,11 @@ TEST_F(SceneCommands, UntilWidgetWaitsForItsShownState) {
                 ::testing::HasSubstr("timed out"));
     const Json opened = Ok({{"cmd", "until"}, {"widget", "Popup"}, {"active", true}, {"timeout", 2}});
     EXPECT_NEAR(opened["time"].get<double>(), 0.5, 1.0 / 30);
-    EXPECT_THAT(Error({{"cmd", "until"}, {"widget", "Nope"}, {"active", true}, {"timeout", 1}}),
-                ::testing::HasSubstr("Nope"));
+    // A widget that does not exist counts as hidden.
+    EXPECT_THAT(Error({{"cmd", "until"}, {"widget", "Nope"}, {"active", true}, {"timeout", 0.1}}),
+                ::testing::HasSubstr("no widget of that name"));
+    const auto before = Frame();
+    EXPECT_EQ(Ok({{"cmd", "until"}, {"widget", "Nope"}, {"active", false}, {"timeout", 1}})["frame"], before);
 }
 
 TEST_F(SceneCommands, DragAndHoldMoveThePointerFrameByFrame) {
