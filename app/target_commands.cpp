@@ -11,6 +11,8 @@
 namespace app {
 namespace {
 
+using Action = engine::PointerEvent::Action;
+
 constexpr std::int64_t kDefaultDragFrames = 10;
 
 Json Point(glm::vec2 point) { return {{"x", point.x}, {"y", point.y}}; }
@@ -31,13 +33,13 @@ glm::vec2 Locate(Automation& automation, const Json& target) {
         if (!automation.Cells()) throw RequestError("there is no board in this build yet");
         const auto centre = automation.Cells()(static_cast<int>(cell));
         if (!centre) throw RequestError(fmt::format("no board cell {}", cell));
-        return ProjectToScreen(automation.World(), *centre);
+        return ProjectToScreen(*centre);
     }
     if (target.contains("object")) {
         const std::string name = fields.String("object");
         const engine::GameObject* object = automation.World().Find(name);
         if (!object) throw RequestError(fmt::format("no active object named \"{}\"", name));
-        return ProjectToScreen(automation.World(), object->GetTransform().Position());
+        return ProjectToScreen(object->GetTransform().Position());
     }
     if (target.contains("x") || target.contains("y")) {
         return {static_cast<float>(fields.Number("x")), static_cast<float>(fields.Number("y"))};
@@ -45,7 +47,7 @@ glm::vec2 Locate(Automation& automation, const Json& target) {
     throw RequestError("a target is {\"widget\":NAME}, {\"cell\":I}, {\"object\":NAME} or {\"x\":X,\"y\":Y}");
 }
 
-void Press(Automation& automation, PointerAction action, glm::vec2 at) {
+void Press(Automation& automation, Action action, glm::vec2 at) {
     DeliverPointer(automation.World(), action, at);
     if (!automation.Frames().Run()) throw RequestError("the game is quitting");
 }
@@ -59,8 +61,8 @@ void RegisterTargetCommands(Automation& automation) {
 
     automation.Register("tap", [&automation](const Request& request) {
         const glm::vec2 at = Locate(automation, request.Object("target"));
-        Press(automation, PointerAction::Down, at);
-        Press(automation, PointerAction::Up, at);
+        Press(automation, Action::Down, at);
+        Press(automation, Action::Up, at);
         return Point(at);
     });
 
@@ -68,12 +70,12 @@ void RegisterTargetCommands(Automation& automation) {
         const glm::vec2 from = Locate(automation, request.Object("from"));
         const glm::vec2 to = Locate(automation, request.Object("to"));
         const auto frames = request.OptionalInteger("frames", 1, kMaxFramesPerRequest).value_or(kDefaultDragFrames);
-        Press(automation, PointerAction::Down, from);
+        Press(automation, Action::Down, from);
         for (std::int64_t i = 1; i <= frames; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(frames);
-            Press(automation, PointerAction::Move, from + (to - from) * t);
+            Press(automation, Action::Move, from + (to - from) * t);
         }
-        Press(automation, PointerAction::Up, to);
+        Press(automation, Action::Up, to);
         return Json{{"from", Point(from)}, {"to", Point(to)}};
     });
 
@@ -82,24 +84,24 @@ void RegisterTargetCommands(Automation& automation) {
         const double seconds = request.Number("seconds", 0.0, kMaxSecondsPerRequest);
         engine::World& world = automation.World();
         const double end = world.Time().time + seconds;
-        Press(automation, PointerAction::Down, at);
+        Press(automation, Action::Down, at);
         for (std::int64_t frame = 0; frame < kMaxFramesPerRequest && world.Time().time < end; ++frame) {
             if (!automation.Frames().Run()) throw RequestError("the game is quitting");
         }
-        Press(automation, PointerAction::Up, at);
+        Press(automation, Action::Up, at);
         return Point(at);
     });
 
     automation.Register("pointer", [&automation](const Request& request) {
         const std::string action = request.String("action");
         const glm::vec2 at{static_cast<float>(request.Number("x")), static_cast<float>(request.Number("y"))};
-        PointerAction kind{};
+        Action kind{};
         if (action == "down") {
-            kind = PointerAction::Down;
+            kind = Action::Down;
         } else if (action == "move") {
-            kind = PointerAction::Move;
+            kind = Action::Move;
         } else if (action == "up") {
-            kind = PointerAction::Up;
+            kind = Action::Up;
         } else {
             throw RequestError(fmt::format("field \"action\" must be \"down\", \"move\" or \"up\", not \"{}\"", action));
         }
