@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,20 +14,23 @@
 
 namespace {
 
-platform::SdlPlatform* Window(benchmark::State& state) {
+// One window per multisampling setting, made on first use and kept.
+platform::SdlPlatform* Window(benchmark::State& state, int samples) {
+    static std::map<int, platform::SdlPlatform*> windows;
     static std::string error;
-    static platform::SdlPlatform* window = [] {
+    auto [it, made] = windows.try_emplace(samples, nullptr);
+    if (made) {
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
-        return platform::SdlPlatform::Create({.audio = false}, error).release();
-    }();
-    if (window == nullptr) state.SkipWithError(("no window: " + error).c_str());
-    return window;
+        it->second = platform::SdlPlatform::Create({.audio = false, .samples = samples}, error).release();
+    }
+    if (it->second == nullptr) state.SkipWithError(("no window: " + error).c_str());
+    return it->second;
 }
 
 // 600 frames of the demo scene in a 540 x 960 window, each timed from its
-// events to its swap. Argument: the vertical sync setting.
+// events to its swap. Arguments: the vertical sync setting, samples per pixel.
 void BM_DemoWindow600Frames(benchmark::State& state) {
-    platform::SdlPlatform* window = Window(state);
+    platform::SdlPlatform* window = Window(state, static_cast<int>(state.range(1)));
     if (window == nullptr) return;
     engine::World world("Demo");
     app::BuildDemoScene(world);
@@ -46,6 +50,11 @@ void BM_DemoWindow600Frames(benchmark::State& state) {
     state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
     state.counters["worst_ms"] = milliseconds.back();
 }
-BENCHMARK(BM_DemoWindow600Frames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoWindow600Frames)
+    ->Args({0, 0})
+    ->Args({0, 4})
+    ->Args({1, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

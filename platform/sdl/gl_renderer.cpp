@@ -157,8 +157,11 @@ glm::vec2 Rim(glm::vec2 centre, float degrees) {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(int samples, std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    renderer->_samples = std::clamp(samples, 0, static_cast<int>(most));
     if (!renderer->Init(error)) return nullptr;
     return renderer;
 }
@@ -232,6 +235,9 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &_frameBuffer);
     glDeleteTextures(1, &_colorTarget);
     glDeleteRenderbuffers(1, &_depthTarget);
+    glDeleteFramebuffers(1, &_sampledBuffer);
+    glDeleteRenderbuffers(1, &_sampledColor);
+    glDeleteRenderbuffers(1, &_sampledDepth);
 }
 
 void GlRenderer::ResizeTarget(glm::ivec2 pixels) {
@@ -241,7 +247,13 @@ void GlRenderer::ResizeTarget(glm::ivec2 pixels) {
         glGenFramebuffers(1, &_frameBuffer);
         glGenTextures(1, &_colorTarget);
         glGenRenderbuffers(1, &_depthTarget);
+        if (_samples > 1) {
+            glGenFramebuffers(1, &_sampledBuffer);
+            glGenRenderbuffers(1, &_sampledColor);
+            glGenRenderbuffers(1, &_sampledDepth);
+        }
     }
+    // The frame as shown and read back; with multisampling it only receives the resolve.
     glBindTexture(GL_TEXTURE_2D, _colorTarget);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.x, pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -251,12 +263,21 @@ void GlRenderer::ResizeTarget(glm::ivec2 pixels) {
     glBindFramebuffer(GL_FRAMEBUFFER, _frameBuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTarget, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthTarget);
+    if (_samples > 1) {
+        glBindRenderbuffer(GL_RENDERBUFFER, _sampledColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, pixels.x, pixels.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, _sampledDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, _sampledBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sampledColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sampledDepth);
+    }
 }
 
 void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor) {
     ++_frame;
     ResizeTarget(glm::max(pixels, glm::ivec2(1)));
-    glBindFramebuffer(GL_FRAMEBUFFER, _frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _samples > 1 ? _sampledBuffer : _frameBuffer);
     glViewport(0, 0, _targetSize.x, _targetSize.y);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClearDepth(1.0);
@@ -517,6 +538,12 @@ void GlRenderer::DrawUi(const std::vector<engine::UiDrawItem>& items) {
 
 void GlRenderer::EndFrame() {
     FlushQuads();
+    if (_samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _sampledBuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _frameBuffer);
+        glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, 0, 0, _targetSize.x, _targetSize.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, 0, 0, _targetSize.x, _targetSize.y,

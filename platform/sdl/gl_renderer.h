@@ -21,7 +21,8 @@ namespace platform {
 class GlRenderer {
 public:
     // Nothing, with the reason in `error`, when shaders or the font fail.
-    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    // `samples` per pixel smooth edges (as many as the driver allows; 0 or 1: none).
+    static std::unique_ptr<GlRenderer> Create(int samples, std::string& error);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -85,6 +86,8 @@ private:
     unsigned int _quadVao = 0, _quadVbo = 0;
     unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
     unsigned int _frameBuffer = 0, _colorTarget = 0, _depthTarget = 0;
+    int _samples = 0;
+    unsigned int _sampledBuffer = 0, _sampledColor = 0, _sampledDepth = 0;
     glm::ivec2 _targetSize{0};
 
     std::vector<QuadVertex> _quads;

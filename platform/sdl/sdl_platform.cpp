@@ -46,7 +46,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
         return nullptr;
     }
-    platform->_renderer = GlRenderer::Create(error);
+    platform->_renderer = GlRenderer::Create(settings.samples, error);
     if (!platform->_renderer) return nullptr;
 
     engine::EnsureRenderAssetLoaders();

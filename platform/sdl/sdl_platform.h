@@ -24,6 +24,7 @@ struct SdlPlatformSettings {
     int height = 960;
     bool hidden = false;
     bool audio = true;  // off: no device is opened and the game is silent
+    int samples = 4;    // per pixel, for smooth edges; 0 for none
 };
 
 // The desktop backend: a resizable window with an OpenGL 3.3 core context,
