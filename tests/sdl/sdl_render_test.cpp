@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/scene/world.h"
 #include "sdl_fixture.h"
@@ -201,6 +202,39 @@ TEST_F(SdlWindowTest, ImagesFillAndTurnOnScreen) {
             EXPECT_GT(Distance(frame.At(centre.x - 100, centre.y), {255, 0, 0}), 30);
         }
     }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A red cube under the default light, which comes from above: its top is
+// brighter than its side facing the camera, and both are red.
+TEST_F(SdlWindowTest, MeshesAreTintedAndLitFromAbove) {
+    engine::World world;
+    engine::GameObject& eye = world.CreateObject("Camera");
+    eye.GetTransform().SetPosition({0, 3, -5});
+    eye.GetTransform().SetEulerAngles({30, 0, 0});
+    auto& camera = eye.AddComponent<engine::Camera>();
+    engine::GameObject& cube = world.CreateObject("Cube");
+    cube.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    auto& renderer = cube.AddComponent<engine::MeshRenderer>("Cube", "White");
+    renderer.MaterialInstance().color = {1, 0, 0, 1};
+    RunFrame(world);
+    const Frame frame = Read();
+    auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = camera.WorldToScreenPoint(world);
+        return frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const glm::ivec3 top = at({0, 1, 0});
+    const glm::ivec3 front = at({0, 0, -1});
+    for (const glm::ivec3& face : {top, front}) {
+        EXPECT_GT(face.r, 60);
+        EXPECT_LT(face.g + face.b, 10);
+    }
+    EXPECT_GT(top.r, front.r + 25);
 }
 
 }  // namespace
