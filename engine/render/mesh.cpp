@@ -211,7 +211,7 @@ std::shared_ptr<Mesh> ParseMesh(const nlohmann::json& description, std::string n
         std::string partError;
         auto part = ParsePart((*partsIt)[i], partError);
         if (!part) {
-            error = fmt::format("part {}: {}", i, partError);
+            error = fmt::format("parts[{}]: {}", i, partError);
             return nullptr;
         }
         parts.push_back(*part);

@@ -79,9 +79,9 @@ TEST(RenderMesh, MalformedDescriptionsSayWhy) {
     } cases[] = {
         {R"([])", "\"parts\""},
         {R"({"parts": []})", "\"parts\""},
-        {R"({"parts": [{"size": [1, 1, 1]}]})", "part 0: a part needs \"shape\""},
+        {R"({"parts": [{"size": [1, 1, 1]}]})", "parts[0]: a part needs \"shape\""},
         {R"({"parts": [{"shape": "torus"}]})", "unknown shape \"torus\""},
-        {R"({"parts": [{"shape": "box"}, {"shape": "box", "size": [1, 0, 1]}]})", "part 1: \"size\""},
+        {R"({"parts": [{"shape": "box"}, {"shape": "box", "size": [1, 0, 1]}]})", "parts[1]: \"size\""},
         {R"({"parts": [{"shape": "box", "offset": [1, 2]}]})", "\"offset\""},
         {R"({"parts": [{"shape": "box", "rotation": "up"}]})", "\"rotation\""},
         {R"({"parts": [{"shape": "box", "color": "#12345"}]})", "\"color\""},
