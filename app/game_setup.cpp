@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
 #include "app/automation.h"
+#include "app/demo_scene.h"
 #include "game/game.h"
 
 namespace app {
@@ -14,6 +15,10 @@ GameSetup MergelaneSetup() {
             },
         .extendAutomation = [](Automation& automation) { automation.AddStateSource(game::AddGameState); },
     };
+}
+
+GameSetup DemoSetup() {
+    return {.buildScene = BuildDemoScene, .extendAutomation = [](Automation&) {}};
 }
 
 }  // namespace app

@@ -8,4 +8,8 @@ namespace app {
 // state fields the game owns.
 GameSetup MergelaneSetup();
 
+// A few meshes, a sprite, 3D text and a button that reacts: what the
+// renderer and the automation protocol can be looked at with, apart from the game.
+GameSetup DemoSetup();
+
 }  // namespace app

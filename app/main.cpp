@@ -5,5 +5,6 @@
 int main(int argc, char** argv) {
     const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitStatus) return *parsed.exitStatus;
-    return app::RunGame(parsed.options, app::MergelaneSetup());
+    return app::RunGame(parsed.options,
+                        parsed.options.demo ? app::DemoSetup() : app::MergelaneSetup());
 }

@@ -53,6 +53,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames, virtual clocks)");
     cli.add_flag("--automation", options.automation,
                  "Answer automation requests, one JSON object per line on stdin");
+    cli.add_flag("--demo", options.demo, "Show the renderer's demo scene instead of the game");
 
     std::string dataDir;
     auto* dataDirOption = cli.add_option("--data-dir", dataDir,

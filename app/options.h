@@ -13,6 +13,8 @@ namespace app {
 struct Options {
     bool headless = false;
     bool automation = false;
+    // The engine's demo scene instead of the game, for looking at the renderer.
+    bool demo = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<engine::WallTime> now;

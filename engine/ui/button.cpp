@@ -5,10 +5,8 @@
 namespace engine {
 
 void UiEvent::Invoke() const {
-    const std::vector<std::function<void()>> listeners = _listeners;
-    for (const auto& listener : listeners) {
-        if (listener) listener();
-    }
+    const auto listeners = _listeners;
+    for (const auto& listener : listeners) (*listener)();
 }
 
 void Button::Awake() { ApplyTint(); }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,14 +17,18 @@ namespace engine {
 // A list of callbacks without arguments, such as a button's click.
 class UiEvent {
 public:
-    void AddListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
+    void AddListener(std::function<void()> listener) {
+        if (listener) _listeners.push_back(std::make_shared<std::function<void()>>(std::move(listener)));
+    }
     void RemoveAllListeners() { _listeners.clear(); }
     std::size_t ListenerCount() const { return _listeners.size(); }
     // Listeners added or removed by a listener take effect from the next call.
     void Invoke() const;
 
 private:
-    std::vector<std::function<void()>> _listeners;
+    // Shared, so that a call made from a snapshot still reaches the listener's
+    // own state (a mutable lambda's counter, say).
+    std::vector<std::shared_ptr<std::function<void()>>> _listeners;
 };
 
 // Calls onClick when a press on it is released over it. It tints its target

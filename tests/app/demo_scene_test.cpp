@@ -43,6 +43,9 @@ TEST_F(DemoScene, TappingTheButtonChangesItsLabel) {
     Ok(R"({"cmd":"tap","target":{"widget":"DemoButton"}})");
     EXPECT_EQ(Ok(R"({"cmd":"widget","name":"Label"})")["text"], "Tapped x1");
     EXPECT_EQ(Ok(R"({"cmd":"state"})")["frame"], 4);
+    // The listener keeps its own count from one click to the next.
+    Ok(R"({"cmd":"tap","target":{"widget":"DemoButton"}})");
+    EXPECT_EQ(Ok(R"({"cmd":"widget","name":"Label"})")["text"], "Tapped x2");
 }
 
 TEST_F(DemoScene, TargetsFollowTheScreenSize) {
