@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libsqlite3-dev
   nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev fonts-dejavu-core
   googletest libgmock-dev libbenchmark-dev
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth
 )
 

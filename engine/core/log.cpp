@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -8,9 +9,14 @@
 namespace engine {
 namespace {
 
+// The capture keeps the newest lines only, so a long session cannot grow it
+// without bound; indices keep counting from the first line ever written.
+constexpr std::size_t kCaptureLimit = 20000;
+
 struct LogState {
     std::mutex mutex;
-    std::vector<LogLine> capture;
+    std::deque<LogLine> capture;
+    std::size_t dropped = 0;  // lines that fell out of the capture
     std::ofstream file;
     bool echo = true;
 };
@@ -36,6 +42,10 @@ void Log::Write(Severity severity, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.capture.push_back({severity, std::string(text)});
+    if (state.capture.size() > kCaptureLimit) {
+        state.capture.pop_front();
+        ++state.dropped;
+    }
     if (state.echo) {
         std::cerr << '[' << SeverityName(severity) << "] " << text << '\n';
     }
@@ -72,14 +82,15 @@ void Log::SetStderrEcho(bool on) {
 std::vector<LogLine> Log::Since(std::size_t since) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    if (since >= state.capture.size()) return {};
-    return {state.capture.begin() + static_cast<std::ptrdiff_t>(since), state.capture.end()};
+    const std::size_t first = since > state.dropped ? since - state.dropped : 0;
+    if (first >= state.capture.size()) return {};
+    return {state.capture.begin() + static_cast<std::ptrdiff_t>(first), state.capture.end()};
 }
 
 std::size_t Log::Count() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    return state.capture.size();
+    return state.dropped + state.capture.size();
 }
 
 bool Log::Contains(std::string_view fragment) {
@@ -94,6 +105,7 @@ bool Log::Contains(std::string_view fragment) {
 void Log::ClearCapture() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
+    state.dropped += state.capture.size();
     state.capture.clear();
 }
 

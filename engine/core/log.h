@@ -33,10 +33,12 @@ public:
     static void CloseFile();
     static void SetStderrEcho(bool on);
 
-    // Lines from index `since` on; the index of the next line is `Count()`.
+    // Lines from index `since` on (the newest 20,000 at most); the index of
+    // the next line is `Count()`.
     static std::vector<LogLine> Since(std::size_t since);
     static std::size_t Count();
     static bool Contains(std::string_view fragment);
+    // Forgets the captured lines; indices go on counting.
     static void ClearCapture();
 };
 

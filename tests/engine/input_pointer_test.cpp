@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -69,6 +71,9 @@ struct FingerCase {
     std::vector<std::string> frames;
     glm::vec2 finalPosition;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FingerCase& c, std::ostream* os) { *os << c.name; }
 
 class InputFingers : public ::testing::TestWithParam<FingerCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +97,9 @@ struct RayCase {
     const char* expected;  // empty: no hit
     float distance;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class PhysicsRaycast : public testing::TestWithParam<RayCase> {};
 
