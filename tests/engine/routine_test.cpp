@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -11,6 +12,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Counter : public Component {
+protected:
+    void Update() override { order.push_back("update@" + std::to_string(GetWorld().Time().frameCount)); }
+
 public:
     std::vector<std::int64_t> ticks;
     int finished = 0;
@@ -39,6 +43,13 @@ public:
         child = StartRoutine(EveryFrame(3));
         co_await child;
         ticks.push_back(-GetWorld().Time().frameCount);
+    }
+
+    // Marks when the physics step resumed it, against this component's Update.
+    std::vector<std::string> order;
+    Routine AfterPhysicsStep() {
+        co_await WaitForFixedUpdate{};
+        order.push_back("fixed@" + std::to_string(GetWorld().Time().frameCount));
     }
 
     Routine Throws() {
@@ -122,6 +133,12 @@ TEST_F(RoutineTest, StoppedRoutineNeverResumes) {
     EXPECT_FALSE(handle);
     Frames(3);
     EXPECT_EQ(counter.ticks.size(), 2u);
+}
+
+TEST_F(RoutineTest, APhysicsStepWaitResumesBeforeTheFrameSteps) {
+    counter.StartRoutine(counter.AfterPhysicsStep());
+    Frames(1);
+    EXPECT_EQ(counter.order, (std::vector<std::string>{"fixed@1", "update@1"}));
 }
 
 TEST_F(RoutineTest, AThrowingRoutineIsLoggedAndEnds) {
