@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -47,9 +46,14 @@ glm::vec3 EulerFromQuat(const glm::quat& rotation) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 matrix = glm::translate(glm::mat4(1.0f), _localPosition);
-    matrix *= glm::mat4_cast(_localRotation);
-    return glm::scale(matrix, _localScale);
+    // Translation * rotation * scale, written out: physics queries build this
+    // for every collider, and two full 4x4 products showed up in profiles.
+    glm::mat4 matrix = glm::mat4_cast(_localRotation);
+    matrix[0] *= _localScale.x;
+    matrix[1] *= _localScale.y;
+    matrix[2] *= _localScale.z;
+    matrix[3] = glm::vec4(_localPosition, 1.0f);
+    return matrix;
 }
 
 glm::mat4 Transform::LocalToWorld() const {
