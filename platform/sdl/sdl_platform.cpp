@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -62,6 +63,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
     engine::Log::Info(fmt::format("Window {} x {} on {}, OpenGL {}", size.x, size.y,
                                   SDL_GetCurrentVideoDriver(),
                                   reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+    // SDL falls back to an invisible window when there is no display; say so
+    // unless that was asked for (tests and screenshots ask for it).
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        engine::Log::Warning("No display found: the window is offscreen and nothing can be seen; "
+                             "set DISPLAY, or run with --headless");
+    }
     return platform;
 }
 
