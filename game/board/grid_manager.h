@@ -23,6 +23,8 @@ public:
     int CellCount() const { return static_cast<int>(_grids.size()); }
 
 private:
+    friend struct GridManagerProbe;  // tests lay out cells before the board can
+
     MergeGrid* Cell(int index) const;
 
     std::vector<engine::Ref<MergeGrid>> _grids;

@@ -4,9 +4,9 @@
 
 namespace game {
 
-// The scene's handle on the UI input dispatcher, made from the template
-// "EventSystem": a scene holds one, and while it is there pointer input
-// reaches the widgets.
+// The scene's UI input dispatcher as an object, made from the template
+// "EventSystem": waking it starts the world's event system, so pointer input
+// reaches widgets even before the first canvas exists. A scene holds one.
 class EventSystemObject final : public engine::Component {
 protected:
     void Awake() override;

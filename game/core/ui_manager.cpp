@@ -63,11 +63,6 @@ void UIManager::ClosePopupUI() {
     --_order;
 }
 
-void UIManager::CloseAllPopupUI() {
-    Prune();
-    while (!_popupStack.empty()) ClosePopupUI();
-}
-
 std::vector<UI_Popup*> UIManager::Popups() {
     Prune();
     std::vector<UI_Popup*> open;

@@ -73,7 +73,6 @@ public:
     void ClosePopupUI(UI_Popup* popup);
     // Closes the topmost popup.
     void ClosePopupUI();
-    void CloseAllPopupUI();
 
     UI_Scene* SceneUI() const { return _sceneUI.Get(); }
     // Open popups, the bottom one first.

@@ -165,18 +165,17 @@ void DataManager::SetHighLevel(int level) {
 
 void DataManager::SetItemData(int spawnIndex) {
     GridManager* grid = Managers::Grid();
-    if (grid == nullptr || grid->IsFull()) {
+    // No free cell within the rows in use counts as a full board: the box
+    // goes to the reserve instead of being lost.
+    const int cell = grid != nullptr && !grid->IsFull() ? UnitManager::DrawEmptyCell() : -1;
+    if (cell < 0) {
         if (TempItemManager* reserve = Managers::TempItem()) reserve->AddTempItem("NBox");
-        AppendIndex(_itemGetData, spawnIndex);
     } else {
-        const int cell = UnitManager::DrawEmptyCell();
-        AppendIndex(_itemGetData, spawnIndex);
-        if (cell >= 0) {
-            grid->FillGrid(cell);
-            SetUnitData(cell, kNormalBox);
-            SaveUnitData();
-        }
+        grid->FillGrid(cell);
+        SetUnitData(cell, kNormalBox);
+        SaveUnitData();
     }
+    AppendIndex(_itemGetData, spawnIndex);
     Prefs::SetString(PrefKeys::ItemGetData, _itemGetData);
     Prefs::Save();
 }

@@ -1,7 +1,6 @@
 #include "game/data/temp_item_manager.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -30,13 +29,17 @@ void TempItemManager::Awake() {
 void TempItemManager::GetTempItemData() {
     _tempItemList.clear();
     const std::string stored = engine::Prefs::GetString(PrefKeys::TempItemData, "");
-    std::istringstream pieces(stored);
     std::vector<std::string> dropped;
-    for (std::string token; pieces >> token;) {
+    // Blanks alone separate tokens: any other character makes a piece no token.
+    for (std::size_t from = 0; from <= stored.size();) {
+        const std::size_t blank = std::min(stored.find(' ', from), stored.size());
+        std::string token = stored.substr(from, blank - from);
+        from = blank + 1;
+        if (token.empty()) continue;
         if (IsToken(token)) {
-            _tempItemList.push_back(token);
+            _tempItemList.push_back(std::move(token));
         } else {
-            dropped.push_back(token);
+            dropped.push_back(std::move(token));
         }
     }
     if (!dropped.empty()) {
@@ -53,6 +56,11 @@ void TempItemManager::AddTempItem(const std::string& token) {
     GameManager* flow = Managers::Game();
     if (flow == nullptr || flow->IsPlaying() || flow->IsLobby()) return;
     if (GameScreen* screen = flow->GameScene()) screen->TempItemSetting();
+}
+
+const std::string& TempItemManager::GetTempItemInfo() const {
+    static const std::string none;
+    return _tempItemList.empty() ? none : _tempItemList.front();
 }
 
 void TempItemManager::UseTempItem() {

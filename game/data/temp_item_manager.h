@@ -25,8 +25,9 @@ public:
     // Stores the list as it stands, then sorts it in memory.
     void SaveData();
 
-    // Only asked while the list is not empty.
-    const std::string& GetTempItemInfo() const { return _tempItemList.front(); }
+    // The token placed next; callers ask only while the list is not empty,
+    // and get "" (no token) if one asks too early.
+    const std::string& GetTempItemInfo() const;
     bool IsEmptyTempItem() const { return _tempItemList.empty(); }
     std::string GetTempItemCount() const { return std::to_string(_tempItemList.size()); }
     const std::vector<std::string>& Tokens() const { return _tempItemList; }

@@ -98,6 +98,36 @@ TEST_F(DataTest, AnItemTakenOnAFullBoardGoesToTheReserve) {
     EXPECT_TRUE(data.IsGetItem(12));
 }
 
+TEST_F(DataTest, AnItemTakenWithACellFreeBecomesABoxThere) {
+    DataManager& data = Managers::Data();
+    GridManager& grid = *Managers::Grid();
+    GridManagerProbe::LayOut(grid, 10);  // stage level 0: two rows
+    for (int i = 0; i < 10; ++i) {
+        if (i != 6) grid.FillGrid(i);
+    }
+    data.SetItemData(3);
+    EXPECT_FALSE(grid.IsEmptyGrid(6));
+    EXPECT_EQ(data.UnitData[6], DataManager::kNormalBox);
+    EXPECT_EQ(std::get<std::string>(engine::Prefs::Stored().at("UnitData")),
+              DataManager::FormatUnitData(data.UnitData));
+    EXPECT_EQ(std::get<std::string>(engine::Prefs::Stored().at("ItemGetData")), "3");
+    EXPECT_TRUE(Managers::TempItem()->IsEmptyTempItem());
+}
+
+TEST_F(DataTest, AnItemWithNoFreeCellInTheRowsInUseGoesToTheReserve) {
+    // Free cells only past the two rows of stage level 0: the board is not
+    // full, yet no draw can land, so the box must not be lost.
+    DataManager& data = Managers::Data();
+    GridManager& grid = *Managers::Grid();
+    GridManagerProbe::LayOut(grid, 15);
+    for (int i = 0; i < 10; ++i) grid.FillGrid(i);
+    const auto board = data.UnitData;
+    data.SetItemData(8);
+    EXPECT_EQ(Managers::TempItem()->Tokens(), (std::vector<std::string>{"NBox"}));
+    EXPECT_EQ(data.UnitData, board);
+    EXPECT_EQ(std::get<std::string>(engine::Prefs::Stored().at("ItemGetData")), "8");
+}
+
 TEST_F(DataTest, PickupRecordsCompareWholeNumbers) {
     struct Case {
         const char* record;

@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/world.h"
+#include "game/board/grid_manager.h"
+#include "game/board/merge_grid.h"
 #include "game/core/game_screen.h"
 #include "game/flow/game_manager.h"
 
@@ -18,6 +20,17 @@ struct GameManagerProbe {
     static void SetPhase(GameManager& flow, bool isLobby, bool isPlaying) {
         flow._isLobby = isLobby;
         flow._isPlaying = isPlaying;
+    }
+};
+
+// Gives the board free cells before its own lay-out exists.
+struct GridManagerProbe {
+    static void LayOut(GridManager& grid, int cells) {
+        for (int i = 0; i < cells; ++i) {
+            auto& cell = engine::GameObject::Create("Grid").AddComponent<MergeGrid>();
+            cell.GridIndex = i;
+            grid._grids.emplace_back(&cell);
+        }
     }
 };
 

@@ -20,6 +20,7 @@ std::string Stored() { return std::get<std::string>(engine::Prefs::Stored().at("
 TEST_F(GameTest, ReserveStoresTheOrderBeforeEachSortAndSortsInMemory) {
     TempItemManager& reserve = *Managers::TempItem();
     EXPECT_TRUE(reserve.IsEmptyTempItem());
+    EXPECT_EQ(reserve.GetTempItemInfo(), "");
     reserve.AddTempItem("NBox");
     EXPECT_EQ(Stored(), "NBox ");
 
@@ -40,11 +41,12 @@ TEST_F(GameTest, ReserveStoresTheOrderBeforeEachSortAndSortsInMemory) {
 }
 
 TEST_F(GameTest, AReloadedReserveKeepsTheStoredOrderAndSkipsWhatIsNoToken) {
-    engine::Prefs::SetString("TempItemData", "PBox 9  NBox Lv3 4 ");
+    // Only blanks separate tokens, so "1\t2" is one piece and no token.
+    engine::Prefs::SetString("TempItemData", "PBox 9  NBox Lv3 4 1\t2 ");
     engine::Prefs::Save();
     TempItemManager& reserve = *Managers::TempItem();
     EXPECT_EQ(reserve.Tokens(), (Tokens{"PBox", "9", "NBox", "4"}));
-    EXPECT_EQ(CountLog("Stored \"TempItemData\" holds 1 unknown token(s) \"Lv3\""), 1);
+    EXPECT_EQ(CountLog("Stored \"TempItemData\" holds 2 unknown token(s) \"Lv3 1\t2\""), 1);
     EXPECT_EQ(reserve.GetTempItemInfo(), "PBox");
 }
 
