@@ -12,6 +12,7 @@
 #include "game/board/unit_manager.h"
 #include "game/core/managers.h"
 #include "game/data/pref_keys.h"
+#include "game/data/stored_value.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
 
@@ -56,7 +57,7 @@ bool RecordHolds(const std::string& record, int index) {
 
 // Loads a pickup record, keeping only its whole-number entries.
 std::string LoadRecord(std::string_view key) {
-    std::string record = Prefs::GetString(key, "");
+    std::string record = ReadStoredString(key, "");
     bool damaged = false;
     const std::vector<int> indices = ParseIndexList(record, &damaged);
     if (!damaged) return record;
@@ -85,7 +86,7 @@ std::vector<int> ParseIndexList(const std::string& text, bool* damaged) {
 }
 
 void DataManager::GetData() {
-    const std::string board = Prefs::GetString(PrefKeys::UnitData, PrefKeys::DefaultUnitData);
+    const std::string board = ReadStoredString(PrefKeys::UnitData, PrefKeys::DefaultUnitData);
     const std::vector<std::string_view> entries = Split(board, ',');
     // Cells past the first damaged entry are read as empty: a damaged save
     // must not hand out free units.
@@ -110,13 +111,13 @@ void DataManager::GetData() {
     _itemGetData = LoadRecord(PrefKeys::ItemGetData);
     _woodGetData = LoadRecord(PrefKeys::WoodGetData);
 
-    _coin = Prefs::GetInt(PrefKeys::Coin, PrefKeys::DefaultCoin);
+    _coin = ReadStoredInt(PrefKeys::Coin, PrefKeys::DefaultCoin);
     if (_coin < 0) {
         engine::Log::Warning(fmt::format("Stored \"Coin\" is negative ({}); read as 0", _coin));
         _coin = 0;
     }
-    _highLevel = Prefs::GetInt(PrefKeys::HighLevel, PrefKeys::DefaultHighLevel);
-    BossLevel = Prefs::GetInt(PrefKeys::BossLevel, PrefKeys::DefaultBossLevel);
+    _highLevel = ReadStoredInt(PrefKeys::HighLevel, PrefKeys::DefaultHighLevel);
+    BossLevel = ReadStoredInt(PrefKeys::BossLevel, PrefKeys::DefaultBossLevel);
 }
 
 std::string DataManager::FormatUnitData(const std::array<int, kCells>& data) {

@@ -10,6 +10,7 @@
 #include "game/core/managers.h"
 #include "game/core/resource_manager.h"
 #include "game/data/pref_keys.h"
+#include "game/data/stored_value.h"
 #include "game/flow/game_manager.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void TempItemManager::Awake() {
 
 void TempItemManager::GetTempItemData() {
     _tempItemList.clear();
-    const std::string stored = engine::Prefs::GetString(PrefKeys::TempItemData, "");
+    const std::string stored = ReadStoredString(PrefKeys::TempItemData, "");
     std::vector<std::string> dropped;
     // Blanks alone separate tokens: any other character makes a piece no token.
     for (std::size_t from = 0; from <= stored.size();) {

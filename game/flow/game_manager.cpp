@@ -1,18 +1,17 @@
 #include "game/flow/game_manager.h"
 
-#include "engine/prefs/prefs.h"
 #include "game/data/pref_keys.h"
+#include "game/data/stored_value.h"
 
 namespace game {
 
 void GameManager::Init() {
-    using engine::Prefs;
-    Level = Prefs::GetInt(PrefKeys::Level, 0);
-    SpawnCount = Prefs::GetInt(PrefKeys::SpawnCount, 0);
-    SpawnLevel = Prefs::GetInt(PrefKeys::SpawnLevel, 0);
+    Level = ReadStoredInt(PrefKeys::Level, 0);
+    SpawnCount = ReadStoredInt(PrefKeys::SpawnCount, 0);
+    SpawnLevel = ReadStoredInt(PrefKeys::SpawnLevel, 0);
 
-    IsOnHaptic = Prefs::GetInt(PrefKeys::IsHaptic, 0) == 0;
-    IsOnAudio = Prefs::GetInt(PrefKeys::IsAudio, 0) == 0;
+    IsOnHaptic = ReadStoredInt(PrefKeys::IsHaptic, 0) == 0;
+    IsOnAudio = ReadStoredInt(PrefKeys::IsAudio, 0) == 0;
 }
 
 int GameManager::GridSizeFor(int level) {

@@ -49,7 +49,7 @@ TEST(PlayerData, AStoredReserveComesBackInItsStoredOrderAfterARestart) {
 TEST(PlayerData, ADamagedSaveIsLoggedAndReadAsFarAsItIsValid) {
     TempDir dir;
     const auto fixture = WriteFixture(
-        dir, {{"UnitData", "1,2,oops"}, {"TempItemData", "NBox ??? 3 "}, {"Coin", 75}});
+        dir, {{"UnitData", "1,2,oops"}, {"TempItemData", "NBox ??? 3 "}, {"Coin", 75}, {"HighLevel", "two"}});
     Game game({.args = {"--headless", "--prefs", fixture.string()}});
     const Json state = game.Ok({{"cmd", "state"}});
     Json board = Json::array();
@@ -57,6 +57,7 @@ TEST(PlayerData, ADamagedSaveIsLoggedAndReadAsFarAsItIsValid) {
     EXPECT_EQ(state["UnitData"], board);
     EXPECT_EQ(state["Reserve"], (Json{"NBox", "3"}));
     EXPECT_EQ(state["Coin"], 75);
+    EXPECT_EQ(state["HighLevel"], 1);
     const Json lines = game.Ok({{"cmd", "log"}, {"since", 0}})["lines"];
     const auto logged = [&](std::string_view fragment) {
         int count = 0;
@@ -65,6 +66,7 @@ TEST(PlayerData, ADamagedSaveIsLoggedAndReadAsFarAsItIsValid) {
     };
     EXPECT_EQ(logged("Stored \"UnitData\" is damaged"), 1) << lines.dump();
     EXPECT_EQ(logged("unknown token(s) \"???\""), 1) << lines.dump();
+    EXPECT_EQ(logged("Stored \"HighLevel\" is not a whole number; read as 1"), 1) << lines.dump();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "game/core/managers.h"
 #include "game/data/data_manager.h"
+#include "game/data/pref_keys.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
 #include "game_fixture.h"
@@ -193,6 +194,30 @@ TEST_F(DataTest, DamagedSavesAreReadAsFarAsTheyAreValid) {
     EXPECT_EQ(Managers::Data().GetCoin(), 0);
     EXPECT_EQ(CountLog("Stored \"ItemGetData\" is damaged"), 1);
     EXPECT_EQ(CountLog("Stored \"Coin\" is negative"), 1);
+}
+
+TEST_F(DataTest, StoredValuesOfTheWrongKindAreLoggedAndReadAsDefaults) {
+    engine::Prefs::SetString("Coin", "lots");
+    engine::Prefs::SetInt("UnitData", 7);
+    engine::Prefs::SetFloat("HighLevel", 3.0f);
+    engine::Prefs::SetInt("TempItemData", 2);
+    engine::Prefs::SetString("IsAudio", "1");
+    engine::Prefs::Save();
+    DataManager& data = Managers::Data();
+    EXPECT_EQ(data.GetCoin(), 50);
+    EXPECT_EQ(data.GetHighLevel(), 1);
+    EXPECT_EQ(DataManager::FormatUnitData(data.UnitData), PrefKeys::DefaultUnitData);
+    EXPECT_TRUE(Managers::TempItem()->IsEmptyTempItem());
+    Managers::Game()->Init();
+    EXPECT_TRUE(Managers::Game()->IsOnAudio);
+    for (const char* line : {"Stored \"Coin\" is not a whole number; read as 50",
+                             "Stored \"HighLevel\" is not a whole number; read as 1",
+                             "Stored \"UnitData\" is not text", "Stored \"TempItemData\" is not text",
+                             "Stored \"IsAudio\" is not a whole number; read as 0"}) {
+        EXPECT_EQ(CountLog(line), 1) << line;
+    }
+    // A key that is simply absent is no damage.
+    EXPECT_EQ(CountLog("BossLevel"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "game/data/stored_value.h"
+
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace game {
+namespace {
+
+using engine::Prefs;
+
+void LogWrongKind(std::string_view key, std::string_view wanted, std::string_view fallback) {
+    engine::Log::Warning(
+        fmt::format("Stored \"{}\" is not {}; read as {}", key, wanted, fallback));
+}
+
+}  // namespace
+
+int ReadStoredInt(std::string_view key, int fallback) {
+    if (!Prefs::HasKey(key)) return fallback;
+    // A stored whole number cannot read back as both sentinels.
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    if (Prefs::GetInt(key, kLow) == kLow && Prefs::GetInt(key, kHigh) == kHigh) {
+        LogWrongKind(key, "a whole number", std::to_string(fallback));
+        return fallback;
+    }
+    return Prefs::GetInt(key, fallback);
+}
+
+std::string ReadStoredString(std::string_view key, std::string_view fallback) {
+    if (!Prefs::HasKey(key)) return std::string(fallback);
+    // No stored text is empty and one character at once.
+    if (Prefs::GetString(key, "") == "" && Prefs::GetString(key, "?") == "?") {
+        LogWrongKind(key, "text", fmt::format("\"{}\"", fallback));
+        return std::string(fallback);
+    }
+    return Prefs::GetString(key, fallback);
+}
+
+}  // namespace game

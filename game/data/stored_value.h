@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Reads of the saved progress that tell a stored value of the wrong kind (a
+// tampered store) apart from an absent key: the former gets one log line
+// naming the key, and both read as `fallback`.
+int ReadStoredInt(std::string_view key, int fallback);
+std::string ReadStoredString(std::string_view key, std::string_view fallback);
+
+}  // namespace game
