@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -43,6 +44,12 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 GameScreen* Screen() {
     GameManager* flow = Managers::Game();
     return flow != nullptr ? flow->GameScene() : nullptr;
+}
+
+// A balance stays within 0 and the largest int: a long-lived or tampered
+// save must not wrap round to a negative one.
+int Balance(long long coins) {
+    return static_cast<int>(std::clamp<long long>(coins, 0, std::numeric_limits<int>::max()));
 }
 
 void AppendIndex(std::string& record, int index) {
@@ -140,7 +147,7 @@ void DataManager::SaveCoinData() {
 }
 
 void DataManager::AddCoin(int coin) {
-    _coin += coin;
+    _coin = Balance(static_cast<long long>(_coin) + coin);
     if (GameScreen* screen = Screen()) {
         screen->RefreshCoinText(_coin);
         GameManager* flow = Managers::Game();
@@ -149,7 +156,7 @@ void DataManager::AddCoin(int coin) {
 }
 
 void DataManager::UseCoin(int coin) {
-    _coin = std::max(_coin - coin, 0);
+    _coin = Balance(static_cast<long long>(_coin) - coin);
     Prefs::SetInt(PrefKeys::Coin, _coin);
     if (GameScreen* screen = Screen()) {
         screen->RefreshCoinText(_coin);

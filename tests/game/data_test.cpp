@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,17 @@ TEST_F(DataTest, CoinChangesBeforeTheScreenExistsGoNowhere) {
     Managers::Data().AddCoin(10);
     Managers::Data().UseCoin(5);
     EXPECT_EQ(Managers::Data().GetCoin(), 55);
+}
+
+TEST_F(DataTest, ABalanceNearTheTopHoldsThereInsteadOfWrapping) {
+    engine::Prefs::SetInt("Coin", std::numeric_limits<int>::max() - 10);
+    DataManager& data = Managers::Data();
+    data.AddCoin(100);
+    EXPECT_EQ(data.GetCoin(), std::numeric_limits<int>::max());
+    data.UseCoin(-5);
+    EXPECT_EQ(data.GetCoin(), std::numeric_limits<int>::max());
+    data.UseCoin(std::numeric_limits<int>::max());
+    EXPECT_EQ(data.GetCoin(), 0);
 }
 
 TEST_F(DataTest, OnlyAHigherLevelIsStoredAndOpensThePopup) {
