@@ -11,6 +11,7 @@
 #include "game/core/enemy_controller.h"
 #include "game/core/managers.h"
 #include "game/core/resource_manager.h"
+#include "game/core/sound_manager.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
@@ -83,6 +84,7 @@ struct CreationStepView {
     static inline bool hasGrid = false;
     static inline int coin = 0;
     static inline std::string poolRoot;
+    static inline bool hasSoundChannels = false;
 };
 
 TEST_F(GameTest, ReserveCreationStepSeesOnlyWhatWasMadeBeforeIt) {
@@ -101,6 +103,9 @@ TEST_F(GameTest, ReserveCreationStepSeesOnlyWhatWasMadeBeforeIt) {
                                              if (auto* root = Managers::Pool().Root()) {
                                                  CreationStepView::poolRoot = root->GetGameObject().Name();
                                              }
+                                             CreationStepView::hasSoundChannels =
+                                                 engine::World::Current().Find("@Sound") != nullptr &&
+                                                 Managers::Sound().Source(Define::Sound::Effect0) != nullptr;
                                          }});
     Managers::Init();
     // Later tests meet the template as the game has it: not yet there.
@@ -113,6 +118,7 @@ TEST_F(GameTest, ReserveCreationStepSeesOnlyWhatWasMadeBeforeIt) {
     EXPECT_TRUE(CreationStepView::hasGrid);
     EXPECT_EQ(CreationStepView::coin, 321);
     EXPECT_EQ(CreationStepView::poolRoot, "@Pool_Root");
+    EXPECT_TRUE(CreationStepView::hasSoundChannels);
     EXPECT_NE(Managers::TempItem()->PreviewUnit(), nullptr);
 }
 
