@@ -76,6 +76,15 @@ TEST_F(PoolTest, TimedReturnAndAnEarlyReturnThatStopsTheTimer) {
     EXPECT_FALSE(coin->ActiveSelf());
     EXPECT_FALSE(coin->GetComponent<Poolable>()->IsUsing());
 
+    // The return timer counts game time: at half speed 1.5 s take 3 s.
+    world.Time().timeScale = 0.5f;
+    engine::GameObject* slow = Managers::Resource().Instantiate("Coin", glm::vec3(0), 1.5f);
+    StepSeconds(2.9f);
+    EXPECT_TRUE(slow->ActiveSelf());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(slow->ActiveSelf());
+    world.Time().timeScale = 1.0f;
+
     // Back by hand at 0.5 s, out again at once: the old timer must not take it
     // back at 1.5 s.
     engine::GameObject* timed = Managers::Resource().Instantiate("Coin", glm::vec3(0), 1.5f);
