@@ -1,8 +1,11 @@
 #include "app/automation.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/frame_driver.h"
+#include "app/protocol_limits.h"
 #include "engine/scene/world.h"
 
 namespace app {
@@ -33,7 +36,42 @@ Json Automation::State() const {
     return state;
 }
 
+namespace {
+
+// Deepest nesting of arrays and objects, counted without parsing; stops
+// counting once past `limit`.
+int NestingDepth(std::string_view line, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : line) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 Json Automation::Handle(std::string_view line) {
+    if (NestingDepth(line, kMaxRequestDepth) > kMaxRequestDepth) {
+        return ErrorAnswer(fmt::format("a request may nest arrays and objects {} deep at most", kMaxRequestDepth));
+    }
     Json body = Json::parse(line, nullptr, false);
     if (body.is_discarded()) return ErrorAnswer("not valid JSON: each request is one JSON object on one line");
     if (!body.is_object()) return ErrorAnswer(fmt::format("a request is a JSON object, not {}", body.type_name()));

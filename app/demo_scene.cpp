@@ -6,6 +6,7 @@
 
 #include "engine/anim/particle_effect.h"
 #include "engine/camera/camera.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -88,6 +89,9 @@ void BuildButton(engine::World& world) {
     engine::Ref<engine::Text> labelRef(label);
     button.onClick.AddListener([backgroundRef, labelRef, clicks = 0]() mutable {
         ++clicks;
+        // Written and left pending, so that a run can show the store flushed
+        // on its way out.
+        engine::Prefs::SetInt("DemoTaps", engine::Prefs::GetInt("DemoTaps") + 1);
         if (auto* image = backgroundRef.Get()) image->color = kDemoButtonClickedColor;
         if (auto* text = labelRef.Get()) text->text = "Tapped x" + std::to_string(clicks);
     });

@@ -29,6 +29,11 @@ bool Expect(std::string_view text, std::size_t& at, char c) {
 
 }  // namespace
 
+engine::WallTime EndOfWallTime() {
+    using namespace std::chrono;
+    return sys_days{year{kLastWallYear + 1} / January / 1};
+}
+
 std::optional<engine::WallTime> ParseIsoUtc(std::string_view text) {
     using namespace std::chrono;
     std::size_t at = 0;
@@ -55,7 +60,7 @@ std::optional<engine::WallTime> ParseIsoUtc(std::string_view text) {
     if (zone != "Z" && zone != "+00:00") return std::nullopt;
 
     const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-    if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (y < kFirstWallYear || y > kLastWallYear || !date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
     const auto whole = sys_days{date} + hours{h} + minutes{mi} + seconds{s};
     return time_point_cast<system_clock::duration>(whole) +
            duration_cast<system_clock::duration>(duration<double>(fraction));

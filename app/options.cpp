@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -41,6 +42,17 @@ std::string CheckSeed(const std::string& text) {
     return {};
 }
 
+// CLI11 would take 1e3, 0x10 or a number past the largest; a count of
+// frames is written in decimal digits.
+std::string CheckFrames(const std::string& text) {
+    std::int64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || count < 0) {
+        return fmt::format("expected a whole number from 0 to {}, got '{}'", INT64_MAX, text);
+    }
+    return {};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -66,7 +78,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                           ->type_name("ISO-8601-UTC")
                           ->check([](const std::string& text) {
                               return ParseIsoUtc(text) ? std::string{}
-                                                       : "expected an ISO 8601 UTC time such as 2026-03-01T12:00:00Z, got '" + text + "'";
+                                                       : fmt::format("expected an ISO 8601 UTC time from {} to {} such as 2026-03-01T12:00:00Z, got '{}'",
+                                                                     kFirstWallYear, kLastWallYear, text);
                           });
     std::string screen;
     auto* screenOption = cli.add_option("--screen", screen, "Screen size in pixels (headless default 1080x1920)")
@@ -75,7 +88,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::int64_t frames = 0;
     auto* framesOption = cli.add_option("--frames", frames, "Run this many frames, then exit")
                              ->type_name("N")
-                             ->check(CLI::NonNegativeNumber);
+                             ->check(CheckFrames);
     std::string screenshot;
     auto* screenshotOption = cli.add_option("--screenshot", screenshot,
                                             "Render --frames frames (default 1) in a window and write a PNG")

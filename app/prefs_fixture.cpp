@@ -1,5 +1,6 @@
 #include "app/prefs_fixture.h"
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <variant>
@@ -31,7 +32,11 @@ std::string ApplyPrefsFixture(const std::filesystem::path& file) {
             if (!fits) return fmt::format("prefs fixture key \"{}\": {} does not fit an integer", key, value.dump());
             values.emplace_back(key, value.get<int>());
         } else if (value.is_number_float()) {
-            values.emplace_back(key, value.get<float>());
+            const double real = value.get<double>();
+            if (std::abs(real) > std::numeric_limits<float>::max()) {
+                return fmt::format("prefs fixture key \"{}\": {} does not fit a float", key, value.dump());
+            }
+            values.emplace_back(key, static_cast<float>(real));
         } else if (value.is_string()) {
             values.emplace_back(key, value.get<std::string>());
         } else {

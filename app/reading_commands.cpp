@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -44,12 +46,20 @@ Json ReadObjects(engine::World& world, const std::string& name) {
 }
 
 Json ReadLog(std::size_t since) {
+    // Lines older than the capture keeps are gone, so `next` is the count of
+    // lines ever logged, not `since` plus what came back; read again if a
+    // line arrived from another thread in between.
+    std::vector<engine::LogLine> captured;
+    std::size_t count = 0;
+    do {
+        count = engine::Log::Count();
+        captured = engine::Log::Since(since);
+    } while (count != engine::Log::Count());
     Json lines = Json::array();
-    for (const engine::LogLine& line : engine::Log::Since(since)) {
+    for (const engine::LogLine& line : captured) {
         lines.push_back({{"severity", engine::SeverityName(line.severity)}, {"text", line.text}});
     }
-    const std::size_t next = since + lines.size();
-    return {{"lines", std::move(lines)}, {"next", next}};
+    return {{"lines", std::move(lines)}, {"next", std::max(since, count)}};
 }
 
 }  // namespace

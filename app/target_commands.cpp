@@ -42,7 +42,8 @@ glm::vec2 Locate(Automation& automation, const Json& target) {
         return ProjectToScreen(object->GetTransform().Position());
     }
     if (target.contains("x") || target.contains("y")) {
-        return {static_cast<float>(fields.Number("x")), static_cast<float>(fields.Number("y"))};
+        return {static_cast<float>(fields.Number("x", -kMaxCoordinate, kMaxCoordinate)),
+                static_cast<float>(fields.Number("y", -kMaxCoordinate, kMaxCoordinate))};
     }
     throw RequestError("a target is {\"widget\":NAME}, {\"cell\":I}, {\"object\":NAME} or {\"x\":X,\"y\":Y}");
 }
@@ -69,7 +70,8 @@ void RegisterTargetCommands(Automation& automation) {
     automation.Register("drag", [&automation](const Request& request) {
         const glm::vec2 from = Locate(automation, request.Object("from"));
         const glm::vec2 to = Locate(automation, request.Object("to"));
-        const auto frames = request.OptionalInteger("frames", 1, kMaxFramesPerRequest).value_or(kDefaultDragFrames);
+        const auto frames = request.OptionalInteger("frames", 0, kMaxFramesPerRequest).value_or(kDefaultDragFrames);
+        // No frames of moves: down at one end, up at the other.
         Press(automation, Action::Down, from);
         for (std::int64_t i = 1; i <= frames; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(frames);
@@ -94,7 +96,8 @@ void RegisterTargetCommands(Automation& automation) {
 
     automation.Register("pointer", [&automation](const Request& request) {
         const std::string action = request.String("action");
-        const glm::vec2 at{static_cast<float>(request.Number("x")), static_cast<float>(request.Number("y"))};
+        const glm::vec2 at{static_cast<float>(request.Number("x", -kMaxCoordinate, kMaxCoordinate)),
+                           static_cast<float>(request.Number("y", -kMaxCoordinate, kMaxCoordinate))};
         Action kind{};
         if (action == "down") {
             kind = Action::Down;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <functional>
 
 #include <fmt/format.h>
@@ -88,7 +89,13 @@ void RegisterTimeCommands(Automation& automation) {
     });
 
     automation.Register("clock", [](const Request& request) {
-        engine::WallClock::Add(request.Number("add_seconds", 0.0, kMaxClockStepSeconds));
+        const double seconds = request.Number("add_seconds", 0.0, kMaxClockStepSeconds);
+        const double left = std::chrono::duration<double>(EndOfWallTime() - engine::WallClock::Now()).count();
+        if (seconds > left) {
+            throw RequestError(fmt::format("the wall clock stops at {}: {} s left, not {}",
+                                           FormatIsoUtc(EndOfWallTime()), left, seconds));
+        }
+        engine::WallClock::Add(seconds);
         return Json{{"now", FormatIsoUtc(engine::WallClock::Now())}};
     });
 }

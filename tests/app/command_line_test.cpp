@@ -39,6 +39,12 @@ TEST(CommandLine, BadArgumentsExitNonZeroWithAMessage) {
         {{"--headless", "--now", "2026-01-01 00:00:00"}, "ISO 8601"},
         {{"--headless", "--frames", "-3"}, "--frames"},
         {{"--headless", "--frames", "ten"}, "--frames"},
+        {{"--headless", "--frames", "1e3"}, "--frames"},
+        {{"--headless", "--frames", "99999999999999999999"}, "--frames"},
+        // Past what the wall clock holds, or before it starts.
+        {{"--headless", "--now", "2200-01-01T00:00:00Z"}, "ISO 8601"},
+        {{"--headless", "--now", "9999-12-31T00:00:00Z"}, "ISO 8601"},
+        {{"--headless", "--now", "1969-12-31T23:59:59Z"}, "ISO 8601"},
         {{"--headless", "--seed", "x"}, "--seed"},
         {{"--headless", "--seed", "-1"}, "--seed"},
         {{"--headless", "--seed", "18446744073709551616"}, "--seed"},

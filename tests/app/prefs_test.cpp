@@ -64,6 +64,7 @@ TEST(Prefs, BadFixtureIsRefusedAndLeavesTheStoreAsItWas) {
         {R"({"Coin": 5, "List": [1]})", "List"},
         {R"({"Coin": 5, "Gone": null})", "Gone"},
         {R"({"Coin": 5, "Huge": 3000000000})", "Huge"},
+        {R"({"Coin": 5, "Vast": 1e300})", "Vast"},
     };
     for (const auto& c : cases) {
         const auto bad = WriteFile(dir.Path() / "bad.json", c.text);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sstream>
 
 #include "game_process.h"
@@ -45,6 +46,13 @@ TEST(Protocol, ClockMovesTheWallClockWithoutFrames) {
     game.Ok(Step(120));
     EXPECT_EQ(game.Ok({{"cmd", "clock"}, {"add_seconds", 0}})["now"], "2026-03-02T00:00:17Z");
     EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 120);
+
+    // The clock stops short of where it would wrap round, and a refused step
+    // leaves it where it was.
+    Game late({.args = {"--headless", "--now", "2199-12-31T23:59:00Z"}});
+    const std::string error = late.Error({{"cmd", "clock"}, {"add_seconds", 61}});
+    EXPECT_NE(error.find("2200-01-01"), std::string::npos) << error;
+    EXPECT_EQ(late.Ok({{"cmd", "clock"}, {"add_seconds", 59}})["now"], "2199-12-31T23:59:59Z");
 }
 
 // Each bad request answers ok:false with a reason naming what is wrong, and
@@ -87,7 +95,10 @@ TEST(Protocol, BadRequestsAreRefusedAndChangeNothing) {
         {R"({"cmd":"tap","target":{"x":1}})", "y"},
         {R"({"cmd":"tap","target":{"object":"NoSuchObject"}})", "NoSuchObject"},
         {R"({"cmd":"drag","from":{"x":1,"y":1}})", "to"},
-        {R"({"cmd":"drag","from":{"x":1,"y":1},"to":{"x":2,"y":2},"frames":0})", "frames"},
+        {R"({"cmd":"drag","from":{"x":1,"y":1},"to":{"x":2,"y":2},"frames":-1})", "frames"},
+        {R"({"cmd":"tap","target":{"x":1e300,"y":2}})", "x"},
+        {R"({"cmd":"pointer","action":"down","x":1,"y":-1e39})", "y"},
+        {R"({"cmd":"wait","seconds":1e400})", "JSON"},
         {R"({"cmd":"hold","target":{"x":1,"y":1}})", "seconds"},
         {R"({"cmd":"pointer","action":"press","x":1,"y":1})", "action"},
         {R"({"cmd":"pointer","action":"down","x":1})", "y"},
@@ -96,6 +107,16 @@ TEST(Protocol, BadRequestsAreRefusedAndChangeNothing) {
         {R"({"cmd":"screenshot","path":"/tmp/mergelane-headless.png"})", "headless"},
         {R"({"cmd":"ads","action":"state"})", "ads"},
     };
+    // Deep nesting is refused before anything compares or prints it.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string nested[] = {
+        R"({"cmd":"until","state":"frame","equals":)" + deep + R"(,"timeout":0})",
+        R"({"cmd":"state","pad":)" + deep + "}",
+    };
+    for (const std::string& line : nested) {
+        const std::string error = game.SendLine(line).value("error", "");
+        EXPECT_NE(error.find("deep"), std::string::npos) << error;
+    }
     for (const auto& c : cases) {
         const Json answer = game.SendLine(c.line);
         EXPECT_EQ(answer["ok"], false) << c.line << " -> " << answer.dump();
@@ -138,26 +159,31 @@ TEST(Protocol, OverlongLineIsRefusedAndTheNextOneAnswered) {
     EXPECT_EQ(game.State()["frame"], 0);
 }
 
-TEST(Protocol, EveryWayOfEndingIsANormalExit) {
-    {
-        Game game;
-        game.Ok(Step(1));
-        game.Ok({{"cmd", "quit"}});
-        EXPECT_EQ(game.WaitExit().status, 0);
-    }
-    {
-        Game game;
-        game.Ok(Step(1));
-        game.CloseInput();
-        EXPECT_EQ(game.WaitExit().status, 0);
-    }
-    for (const int signal : {SIGINT, SIGTERM}) {
-        Game game;
-        game.Ok(Step(1));
-        game.Signal(signal);
-        const Exit exit = game.WaitExit();
-        EXPECT_EQ(exit.status, 0) << "signal " << signal;
-        EXPECT_EQ(exit.signal, 0);
+// Every normal way out exits 0 and flushes what the game left pending: the
+// demo's tap count, read back by a second run on the same save.
+TEST(Protocol, EveryWayOfEndingIsANormalExitThatFlushes) {
+    const struct {
+        const char* name;
+        std::function<void(Game&)> end;
+    } endings[] = {
+        {"quit", [](Game& game) { game.Ok({{"cmd", "quit"}}); }},
+        {"end of input", [](Game& game) { game.CloseInput(); }},
+        {"SIGINT", [](Game& game) { game.Signal(SIGINT); }},
+        {"SIGTERM", [](Game& game) { game.Signal(SIGTERM); }},
+    };
+    for (const auto& ending : endings) {
+        TempDir dir;
+        {
+            Game game({.args = {"--headless", "--demo"}, .dataDir = dir.Path()});
+            game.Tap("DemoButton");
+            EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["pending"], (Json{{"DemoTaps", 1}})) << ending.name;
+            ending.end(game);
+            const Exit exit = game.WaitExit();
+            EXPECT_EQ(exit.status, 0) << ending.name;
+            EXPECT_EQ(exit.signal, 0) << ending.name;
+        }
+        Game restarted({.dataDir = dir.Path()});
+        EXPECT_EQ(restarted.Ok({{"cmd", "prefs"}})["stored"], (Json{{"DemoTaps", 1}})) << ending.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/frame_driver.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
+#include "engine/core/log.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
@@ -190,6 +191,14 @@ TEST_F(SceneCommands, DragAndHoldMoveThePointerFrameByFrame) {
     for (const auto& at : trail->held) xs.push_back(at.x);
     EXPECT_EQ(xs, (std::vector<float>{100, 200, 300, 400, 500}));
 
+    // No frames of moves: down at one end, up at the other, two frames.
+    trail->held.clear();
+    Ok({{"cmd", "drag"}, {"from", {{"x", 100}, {"y", 200}}}, {"to", {{"x", 500}, {"y", 200}}}, {"frames", 0}});
+    EXPECT_EQ(Frame(), 8);
+    ASSERT_EQ(trail->held.size(), 1u);
+    EXPECT_EQ(trail->held[0].x, 100);
+    EXPECT_FALSE(world.System<engine::Input>().Held());
+
     trail->held.clear();
     Ok({{"cmd", "hold"}, {"target", {{"x", 10}, {"y", 20}}}, {"seconds", 0.5}});
     EXPECT_NEAR(static_cast<double>(trail->held.size()), 30, 1);
@@ -244,6 +253,21 @@ TEST_F(SceneCommands, SoundsAndHapticsAreReadByIndex) {
     EXPECT_EQ(second["haptics"], Json{"light"});
     EXPECT_EQ(second["next"], 4);
     EXPECT_EQ(Ok({{"cmd", "sounds"}, {"since", 4}})["played"], Json::array());
+}
+
+// Once the capture has dropped its oldest lines, `next` still counts every
+// line ever logged, so that reading on from it never repeats one.
+TEST_F(SceneCommands, LogNextCountsLinesNoLongerCaptured) {
+    engine::Log::SetStderrEcho(false);
+    for (int i = 0; i < 20100; ++i) engine::Log::Info("filler");
+    engine::Log::SetStderrEcho(true);
+    const Json all = Ok({{"cmd", "log"}, {"since", 0}});
+    EXPECT_EQ(all["next"], engine::Log::Count());
+    EXPECT_LT(all["lines"].size(), engine::Log::Count());
+    engine::Log::Info("one more");
+    const Json more = Ok({{"cmd", "log"}, {"since", all["next"]}});
+    ASSERT_EQ(more["lines"].size(), 1u) << more.dump();
+    EXPECT_EQ(more["lines"][0]["text"], "one more");
 }
 
 }  // namespace
