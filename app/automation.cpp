@@ -1,6 +1,10 @@
 #include "app/automation.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -72,8 +76,23 @@ Json Automation::Handle(std::string_view line) {
     if (NestingDepth(line, kMaxRequestDepth) > kMaxRequestDepth) {
         return ErrorAnswer(fmt::format("a request may nest arrays and objects {} deep at most", kMaxRequestDepth));
     }
-    Json body = Json::parse(line, nullptr, false);
+    // A key given twice would silently take its last value: refused instead.
+    std::vector<std::set<std::string>> keys;
+    std::optional<std::string> repeated;
+    const auto watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !repeated) {
+            std::string key = parsed.get<std::string>();
+            if (!keys.back().insert(key).second) repeated = std::move(key);
+        }
+        return true;
+    };
+    Json body = Json::parse(line, watchKeys, false);
     if (body.is_discarded()) return ErrorAnswer("not valid JSON: each request is one JSON object on one line");
+    if (repeated) return ErrorAnswer(fmt::format("field \"{}\" is given more than once", *repeated));
     if (!body.is_object()) return ErrorAnswer(fmt::format("a request is a JSON object, not {}", body.type_name()));
 
     const auto cmd = body.find("cmd");
