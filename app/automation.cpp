@@ -24,7 +24,7 @@ std::string AnswerLine(const Json& answer) {
 Automation::Automation(engine::World& world, FrameDriver& frames) : _world(world), _frames(frames) {
     Register("state", [this](const Request&) { return State(); });
     Register("quit", [this](const Request&) {
-        if (_onQuit) _onQuit();
+        if (_onQuit && !_onQuit()) throw RequestError("the preference store could not be flushed (see the log)");
         _quit = true;
         return Json::object();
     });

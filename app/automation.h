@@ -48,8 +48,10 @@ public:
 
     // Set by `quit`: the caller writes its answer and then exits.
     bool QuitRequested() const { return _quit; }
-    // Runs before the answer to `quit` is written (the preference flush).
-    void OnQuit(std::function<void()> flush) { _onQuit = std::move(flush); }
+    // Runs before the answer to `quit` is written (the preference flush); a
+    // flush that fails answers ok:false and the game stays up, so that the
+    // caller learns of it while the writes are still held.
+    void OnQuit(std::function<bool()> flush) { _onQuit = std::move(flush); }
 
     engine::World& World() { return _world; }
     FrameDriver& Frames() { return _frames; }
@@ -60,7 +62,7 @@ private:
     std::map<std::string, Handler, std::less<>> _handlers;
     std::vector<StateSource> _stateSources;
     CellLocator _cellLocator;
-    std::function<void()> _onQuit;
+    std::function<bool()> _onQuit;
     bool _quit = false;
 };
 

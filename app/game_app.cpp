@@ -49,7 +49,7 @@ void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, platform::Head
                      const GameSetup& setup) {
     Automation automation(frames.World(), frames);
     RegisterEngineCommands(automation, headless);
-    automation.OnQuit([] { engine::Prefs::Save(); });
+    automation.OnQuit([] { return engine::Prefs::Save(); });
     if (setup.extendAutomation) setup.extendAutomation(automation);
 
     LinePump pump(STDIN_FILENO, kMaxRequestBytes);

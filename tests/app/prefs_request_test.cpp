@@ -23,7 +23,7 @@ TEST(PrefsRequest, ShowsStoredAndPendingAndQuitFlushesFirst) {
     FrameDriver frames(world, platform);
     Automation automation(world, frames);
     RegisterEngineCommands(automation, &platform);
-    automation.OnQuit([] { engine::Prefs::Save(); });
+    automation.OnQuit([] { return engine::Prefs::Save(); });
 
     engine::Prefs::SetInt("Coin", 25);
     engine::Prefs::SetFloat("Volume", 0.5f);
@@ -39,6 +39,18 @@ TEST(PrefsRequest, ShowsStoredAndPendingAndQuitFlushesFirst) {
     EXPECT_EQ(after["pending"], Json::object());
     engine::Prefs::DeleteAll();
     engine::Prefs::Save();
+}
+
+TEST(PrefsRequest, QuitWhoseFlushFailsIsRefusedAndTheGameStaysUp) {
+    platform::HeadlessPlatform platform;
+    engine::World world("Prefs");
+    FrameDriver frames(world, platform);
+    Automation automation(world, frames);
+    automation.OnQuit([] { return false; });
+    const Json answer = automation.Handle(R"({"cmd":"quit"})");
+    EXPECT_EQ(answer["ok"], false);
+    EXPECT_NE(answer.value("error", "").find("flushed"), std::string::npos) << answer.dump();
+    EXPECT_FALSE(automation.QuitRequested());
 }
 
 }  // namespace
