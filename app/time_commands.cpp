@@ -61,6 +61,9 @@ void RegisterTimeCommands(Automation& automation) {
         const double timeout = request.Number("timeout", 0.0, kMaxSecondsPerRequest);
         std::function<bool()> done;
         std::string what;
+        if (request.Has("widget") && request.Has("state")) {
+            throw RequestError("until waits for \"widget\" or \"state\", not both");
+        }
         if (request.Has("widget")) {
             const std::string name = request.String("widget");
             const bool active = request.Bool("active");

@@ -83,6 +83,7 @@ TEST(Protocol, BadRequestsAreRefusedAndChangeNothing) {
         {R"({"cmd":"until","state":"NoSuchField","equals":1,"timeout":1})", "NoSuchField"},
         {R"({"cmd":"until","equals":1,"timeout":1})", "until"},
         {R"({"cmd":"until","state":"frame","equals":1})", "timeout"},
+        {R"({"cmd":"until","widget":"W","active":false,"state":"frame","equals":1,"timeout":1})", "not both"},
         {R"({"cmd":"clock","add_seconds":-5})", "add_seconds"},
         {R"({"cmd":"clock"})", "add_seconds"},
         {R"({"cmd":"log","since":-1})", "since"},
