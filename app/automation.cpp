@@ -1,15 +1,10 @@
 #include "app/automation.h"
 
-#include <algorithm>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
 #include <fmt/format.h>
 
 #include "app/frame_driver.h"
 #include "app/protocol_limits.h"
+#include "app/strict_json.h"
 #include "engine/scene/world.h"
 
 namespace app {
@@ -40,59 +35,10 @@ Json Automation::State() const {
     return state;
 }
 
-namespace {
-
-// Deepest nesting of arrays and objects, counted without parsing; stops
-// counting once past `limit`.
-int NestingDepth(std::string_view line, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : line) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) break;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-}  // namespace
-
 Json Automation::Handle(std::string_view line) {
-    if (NestingDepth(line, kMaxRequestDepth) > kMaxRequestDepth) {
-        return ErrorAnswer(fmt::format("a request may nest arrays and objects {} deep at most", kMaxRequestDepth));
-    }
-    // A key given twice would silently take its last value: refused instead.
-    std::vector<std::set<std::string>> keys;
-    std::optional<std::string> repeated;
-    const auto watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            keys.pop_back();
-        } else if (event == Json::parse_event_t::key && !repeated) {
-            std::string key = parsed.get<std::string>();
-            if (!keys.back().insert(key).second) repeated = std::move(key);
-        }
-        return true;
-    };
-    Json body = Json::parse(line, watchKeys, false);
-    if (body.is_discarded()) return ErrorAnswer("not valid JSON: each request is one JSON object on one line");
-    if (repeated) return ErrorAnswer(fmt::format("field \"{}\" is given more than once", *repeated));
+    std::string error;
+    const Json body = ParseStrictJson(line, kMaxRequestDepth, error);
+    if (body.is_discarded()) return ErrorAnswer(fmt::format("{} (each request is one JSON object on one line)", error));
     if (!body.is_object()) return ErrorAnswer(fmt::format("a request is a JSON object, not {}", body.type_name()));
 
     const auto cmd = body.find("cmd");

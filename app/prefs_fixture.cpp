@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <limits>
 #include <variant>
 #include <vector>
@@ -9,15 +11,20 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/protocol_limits.h"
+#include "app/strict_json.h"
 #include "engine/prefs/prefs.h"
 
 namespace app {
 
 std::string ApplyPrefsFixture(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return fmt::format("cannot read the prefs fixture {}", file.string());
-    const nlohmann::json fixture = nlohmann::json::parse(in, nullptr, false);
-    if (fixture.is_discarded()) return fmt::format("prefs fixture {} is not valid JSON", file.string());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return fmt::format("cannot read the prefs fixture {}", file.string());
+    std::string error;
+    const nlohmann::json fixture = ParseStrictJson(text, kMaxRequestDepth, error);
+    if (fixture.is_discarded()) return fmt::format("prefs fixture {}: {}", file.string(), error);
     if (!fixture.is_object()) {
         return fmt::format("prefs fixture {} must be a JSON object, not {}", file.string(), fixture.type_name());
     }

@@ -65,6 +65,7 @@ TEST(Prefs, BadFixtureIsRefusedAndLeavesTheStoreAsItWas) {
         {R"({"Coin": 5, "Gone": null})", "Gone"},
         {R"({"Coin": 5, "Huge": 3000000000})", "Huge"},
         {R"({"Coin": 5, "Vast": 1e300})", "Vast"},
+        {R"({"Coin": 5, "Coin": 6})", "more than once"},
     };
     for (const auto& c : cases) {
         const auto bad = WriteFile(dir.Path() / "bad.json", c.text);
