@@ -87,6 +87,12 @@ TEST(CommandLine, UnusableDataDirectoryIsRefused) {
         EXPECT_NE(exit.status, 0) << data;
         EXPECT_NE(exit.err.find("data directory"), std::string::npos) << exit.err;
     }
+    // A directory that exists but cannot take the log file.
+    const auto noLog = dir.Path() / "no-log";
+    std::filesystem::create_directories(noLog / "mergelane.log");
+    const Exit exit = RunMergelane({"--headless", "--frames", "1", "--data-dir", noLog.string()});
+    EXPECT_NE(exit.status, 0);
+    EXPECT_NE(exit.err.find("log file"), std::string::npos) << exit.err;
 }
 
 }  // namespace
