@@ -2,12 +2,12 @@
 
 namespace app {
 
-void RegisterEngineCommands(Automation& automation, platform::HeadlessPlatform* headless) {
+void RegisterEngineCommands(Automation& automation) {
     RegisterTimeCommands(automation);
     RegisterTargetCommands(automation);
     RegisterReadingCommands(automation);
     RegisterPrefsCommands(automation);
-    RegisterSoundCommands(automation, headless);
+    RegisterSoundCommands(automation);
 }
 
 }  // namespace app

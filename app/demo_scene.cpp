@@ -5,11 +5,15 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/particle_effect.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
+#include "engine/haptics/haptics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/resource/resources.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -85,10 +89,17 @@ void BuildButton(engine::World& world) {
     label.fontSize = 80.0f;
     label.raycastTarget = false;
 
+    engine::RegisterAudioClipLoader("sounds/");
+    auto& click = world.CreateObject("Effect0").AddComponent<engine::AudioSource>();
+    click.clip = engine::Resources::Load<engine::AudioClip>("Click");
+
     engine::Ref<engine::Image> backgroundRef(background);
     engine::Ref<engine::Text> labelRef(label);
-    button.onClick.AddListener([backgroundRef, labelRef, clicks = 0]() mutable {
+    engine::Ref<engine::AudioSource> clickRef(click);
+    button.onClick.AddListener([backgroundRef, labelRef, clickRef, clicks = 0]() mutable {
         ++clicks;
+        if (auto* source = clickRef.Get()) source->Play();
+        engine::Haptics::Light();
         // Written and left pending, so that a run can show the store flushed
         // on its way out.
         engine::Prefs::SetInt("DemoTaps", engine::Prefs::GetInt("DemoTaps") + 1);

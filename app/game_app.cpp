@@ -48,7 +48,7 @@ int Fail(int status, fmt::format_string<Args...> format, Args&&... args) {
 void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, platform::HeadlessPlatform* headless,
                      const GameSetup& setup) {
     Automation automation(frames.World(), frames);
-    RegisterEngineCommands(automation, headless);
+    RegisterEngineCommands(automation);
     automation.OnQuit([] { return engine::Prefs::Save(); });
     if (setup.extendAutomation) setup.extendAutomation(automation);
 

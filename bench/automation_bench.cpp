@@ -27,7 +27,7 @@ void BM_AutomationRequest(benchmark::State& state, const char* line) {
     app::BuildDemoScene(world);
     app::FrameDriver frames(world, platform);
     app::Automation automation(world, frames);
-    app::RegisterEngineCommands(automation, &platform);
+    app::RegisterEngineCommands(automation);
     for (auto _ : state) {
         benchmark::DoNotOptimize(app::AnswerLine(automation.Handle(line)));
     }

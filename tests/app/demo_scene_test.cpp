@@ -18,7 +18,7 @@ protected:
     DemoScene() {
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
         BuildDemoScene(world);
-        RegisterEngineCommands(automation, &platform);
+        RegisterEngineCommands(automation);
     }
     ~DemoScene() override { engine::Screen::SetSize(1080, 1920); }
 

@@ -22,7 +22,7 @@ TEST(PrefsRequest, ShowsStoredAndPendingAndQuitFlushesFirst) {
     engine::World world("Prefs");
     FrameDriver frames(world, platform);
     Automation automation(world, frames);
-    RegisterEngineCommands(automation, &platform);
+    RegisterEngineCommands(automation);
     automation.OnQuit([] { return engine::Prefs::Save(); });
 
     engine::Prefs::SetInt("Coin", 25);

@@ -80,7 +80,7 @@ protected:
         popup->AddComponent<engine::Image>();
         popup->SetActive(false);
 
-        RegisterEngineCommands(automation, &platform);
+        RegisterEngineCommands(automation);
     }
 
     engine::GameObject& Widget(std::string name, engine::GameObject& parent, glm::vec2 at, glm::vec2 size) {

@@ -46,15 +46,22 @@ TEST_F(Window, ScreenshotOptionRendersFramesAndWritesAPng) {
 }
 
 TEST_F(Window, AutomationDrivesTheWindowedGame) {
-    Game game({.args = {}});
+    Game game({.args = {"--demo"}});
     EXPECT_EQ(game.Ok({{"cmd", "step"}, {"frames", 3}})["frame"], 3);
     const auto shot = dir.Path() / "frame.png";
     game.Ok({{"cmd", "screenshot"}, {"path", shot.string()}});
     EXPECT_TRUE(IsPng(shot));
-    EXPECT_NE(game.Error({{"cmd", "sounds"}, {"since", 0}}).find("headless"), std::string::npos);
+    // What the game plays and pulses is read in a window too, device or not.
+    game.Tap("DemoButton");
+    const Json sounds = game.Ok({{"cmd", "sounds"}, {"since", 0}});
+    ASSERT_EQ(sounds["played"].size(), 1u) << sounds.dump();
+    EXPECT_EQ(sounds["played"][0]["clip"], "Click");
+    EXPECT_EQ(sounds["played"][0]["channel"], "Effect0");
+    EXPECT_EQ(sounds["haptics"], Json({"light"}));
+    EXPECT_EQ(sounds["next"], 2);
     // Idle frames keep the window alive but run no game frames.
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 3);
+    EXPECT_EQ(game.Ok({{"cmd", "state"}})["frame"], 5);
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitExit().status, 0);
 }
