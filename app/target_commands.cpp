@@ -91,6 +91,11 @@ void RegisterTargetCommands(Automation& automation) {
             if (!automation.Frames().Run()) throw RequestError("the game is quitting");
         }
         Press(automation, Action::Up, at);
+        // Released either way, so that the pointer is not left held down.
+        if (world.Time().time < end) {
+            throw RequestError(fmt::format("game time did not advance by {} s within {} frames (time scale {})",
+                                           seconds, kMaxFramesPerRequest, world.Time().timeScale));
+        }
         return Point(at);
     });
 

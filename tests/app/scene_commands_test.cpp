@@ -205,6 +205,15 @@ TEST_F(SceneCommands, DragAndHoldMoveThePointerFrameByFrame) {
     EXPECT_FALSE(world.System<engine::Input>().Held());
 }
 
+// With game time stopped a hold cannot last its seconds: it says so, as
+// wait does, and still lets go.
+TEST_F(SceneCommands, HoldWhileGameTimeStandsStillFailsAndReleases) {
+    world.Time().timeScale = 0.0f;
+    EXPECT_NE(Error({{"cmd", "hold"}, {"target", {{"x", 10}, {"y", 20}}}, {"seconds", 0.5}}).find("time scale"),
+              std::string::npos);
+    EXPECT_FALSE(world.System<engine::Input>().Held());
+}
+
 TEST_F(SceneCommands, ObjectAndCellTargetsProjectThroughTheMainCamera) {
     // The first active "Soldier" stands at the origin, in the middle of the screen.
     const Json soldier = Ok({{"cmd", "locate"}, {"target", {{"object", "Soldier"}}}});
