@@ -166,7 +166,11 @@ int RunGame(const Options& options, const GameSetup& setup) {
     } else if (options.now) {
         engine::WallClock::SetVirtual(*options.now);
     }
-    return RunWorld(options, setup, answers.get());
+    const int status = RunWorld(options, setup, answers.get());
+    // The world's last writes are in now; a store that cannot take them is
+    // no clean exit.
+    if (!engine::Prefs::Save()) return Fail(kExitFailure, "the preference store could not be flushed (see the log)");
+    return status;
 }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <fstream>
 
+#include <sqlite3.h>
+
 #include "game_process.h"
 
 namespace app::testing {
@@ -79,6 +81,26 @@ TEST(Prefs, BadFixtureIsRefusedAndLeavesTheStoreAsItWas) {
 
     Game game({.dataDir = data});
     EXPECT_EQ(Stored(game), kSave);
+}
+
+// Another process holding the store's write lock makes every flush fail:
+// quit says so and keeps the game up, and the end of input exits non-zero.
+TEST(Prefs, AFlushThatFailsIsNeverPassedOffAsACleanExit) {
+    Game game({.args = {"--headless", "--demo"}});
+    game.Tap("DemoButton");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((game.DataDir() / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_NE(game.Error({{"cmd", "quit"}}).find("flushed"), std::string::npos);
+    EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["pending"], (Json{{"DemoTaps", 1}}));
+    game.CloseInput();
+    const Exit exit = game.WaitExit();
+    EXPECT_NE(exit.status, 0);
+    EXPECT_NE(exit.err.find("could not be flushed"), std::string::npos) << exit.err;
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 }  // namespace
