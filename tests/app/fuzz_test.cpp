@@ -23,9 +23,9 @@ TEST(ProtocolFuzz, ThousandsOfMalformedLinesLeaveTheGameAnswering) {
                                       Json{{"cell", -4}}, Json{{"object", "None"}}, 9223372036854775807LL};
     auto pick = [&](const auto& from) { return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)]; };
 
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         std::string line;
-        switch (i % 3) {
+        switch (i % 4) {
             case 0: {  // random bytes, newlines excepted
                 line.resize(std::uniform_int_distribution<std::size_t>(0, 80)(random));
                 for (char& c : line) {
@@ -39,6 +39,20 @@ TEST(ProtocolFuzz, ThousandsOfMalformedLinesLeaveTheGameAnswering) {
                 line = request.dump();
                 line.resize(std::uniform_int_distribution<std::size_t>(0, line.size())(random));
                 if (!line.empty()) line[random() % line.size()] = "{}[]\",:\\0"[random() % 9];
+                break;
+            }
+            case 2: {  // JSON at its edges: deep nesting, repeated keys, numbers past any type
+                const std::vector<std::string> wild = {
+                    std::string(std::uniform_int_distribution<std::size_t>(1, 5000)(random), '['),
+                    R"({"cmd":"until","state":"frame","equals":)" + std::string(50000, '[') + std::string(50000, ']') +
+                        R"(,"timeout":0})",
+                    R"({"cmd":"step","frames":1,"frames":2})",
+                    R"({"cmd":"step","frames":1e400})",
+                    R"({"cmd":"tap","target":{"x":-1e39,"y":1e-400}})",
+                    R"({"cmd":"clock","add_seconds":)" + std::string(400, '9') + "}",
+                    std::string("{\"cmd\":\"state\"\0}", 16),
+                };
+                line = pick(wild);
                 break;
             }
             default: {  // well-formed, with arbitrary fields
