@@ -82,12 +82,15 @@ void RegisterReadingCommands(Automation& automation) {
         return Json{{"path", path.string()}};
     });
 
-    // Answered by the services that own them once they are wired in.
-    for (const char* later : {"events", "ads"}) {
-        automation.Register(later, [later](const Request&) -> Json {
-            throw RequestError(fmt::format("\"{}\" is not available in this build yet", later));
-        });
-    }
+    // No analytics service sends anything yet: none sent is the true answer.
+    // The service registers its own `events` once it is wired in.
+    automation.Register("events", [](const Request& request) {
+        return Json{{"events", Json::array()}, {"next", request.Index("since")}};
+    });
+    // The sandbox ad network arrives with the ads.
+    automation.Register("ads", [](const Request&) -> Json {
+        throw RequestError("\"ads\" is not available in this build yet");
+    });
 }
 
 }  // namespace app

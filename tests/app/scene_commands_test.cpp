@@ -279,5 +279,12 @@ TEST_F(SceneCommands, LogNextCountsLinesNoLongerCaptured) {
     EXPECT_EQ(more["lines"][0]["text"], "one more");
 }
 
+// Until an analytics service is wired in, none was sent; a bad index is
+// still refused.
+TEST_F(SceneCommands, EventsListNoneBeforeAnyServiceSendsThem) {
+    EXPECT_EQ(Ok({{"cmd", "events"}, {"since", 0}}), (Json{{"ok", true}, {"events", Json::array()}, {"next", 0}}));
+    EXPECT_NE(Error({{"cmd", "events"}, {"since", -1}}).find("since"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace app
