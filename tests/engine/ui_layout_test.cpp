@@ -26,7 +26,7 @@ struct LayoutCase {
     int width;
     int height;
     float match;
-    RectSpec spec;
+    RectLayout layout;
     ScreenRect expected;
     CanvasScaler::ScreenMatchMode mode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
 };
@@ -34,11 +34,11 @@ struct LayoutCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr RectSpec kTopRight{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
+constexpr RectLayout kTopRight{.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
                              .anchoredPosition = {-20, -30}, .sizeDelta = {200, 100}};
-constexpr RectSpec kBottomBar{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
+constexpr RectLayout kBottomBar{.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
                               .anchoredPosition = {0, 40}, .sizeDelta = {-40, 150}};
-constexpr RectSpec kCentreUp{.anchoredPosition = {0, 300}, .sizeDelta = {400, 200}};
+constexpr RectLayout kCentreUp{.anchoredPosition = {0, 300}, .sizeDelta = {400, 200}};
 
 class UiLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -48,9 +48,9 @@ TEST_P(UiLayout, AnchorsFollowTheScreen) {
     World world;
     GameObject& canvas = MakeCanvas(world, "Canvas", 0, c.match);
     canvas.GetComponent<CanvasScaler>()->screenMatchMode = c.mode;
-    Image& image = MakeImage(world, "Widget", canvas, c.spec);
+    Image& image = MakeImage(world, "Widget", canvas, c.layout);
     ExpectRect(image.Rect().ScreenBounds(), c.expected);
-    EXPECT_NEAR(glm::length(image.Rect().AnchoredPosition() - c.spec.anchoredPosition), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(image.Rect().AnchoredPosition() - c.layout.anchoredPosition), 0.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,7 +22,7 @@ struct ScreenGuard {
     ~ScreenGuard() { Screen::SetSize(1080, 1920); }
 };
 
-struct RectSpec {
+struct RectLayout {
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
@@ -42,20 +42,20 @@ inline GameObject& MakeCanvas(World& world, std::string name, int sortingOrder =
     return object;
 }
 
-inline RectTransform& Place(GameObject& object, const RectSpec& spec) {
+inline RectTransform& Place(GameObject& object, const RectLayout& layout) {
     RectTransform& rect = object.GetOrAddComponent<RectTransform>();
-    rect.anchorMin = spec.anchorMin;
-    rect.anchorMax = spec.anchorMax;
-    rect.pivot = spec.pivot;
-    rect.sizeDelta = spec.sizeDelta;
-    rect.SetAnchoredPosition(spec.anchoredPosition);
+    rect.anchorMin = layout.anchorMin;
+    rect.anchorMax = layout.anchorMax;
+    rect.pivot = layout.pivot;
+    rect.sizeDelta = layout.sizeDelta;
+    rect.SetAnchoredPosition(layout.anchoredPosition);
     return rect;
 }
 
 // An image widget under `parent`.
-inline Image& MakeImage(World& world, std::string name, GameObject& parent, const RectSpec& spec) {
+inline Image& MakeImage(World& world, std::string name, GameObject& parent, const RectLayout& layout) {
     GameObject& object = world.CreateObject(std::move(name), &parent.GetTransform());
-    Place(object, spec);
+    Place(object, layout);
     return object.AddComponent<Image>();
 }
 
