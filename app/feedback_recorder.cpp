@@ -17,7 +17,7 @@ FeedbackRecorder::~FeedbackRecorder() {
 
 engine::VoiceId FeedbackRecorder::Play(const engine::VoiceRequest& request) {
     // Noted even without a device: the game asked for it either way.
-    _entries.push_back({.isSound = true,
+    _entries.Add({.isSound = true,
                         .clip = request.clip ? request.clip->name : std::string(),
                         .channel = request.channel,
                         .volume = request.volume});
@@ -37,15 +37,14 @@ bool FeedbackRecorder::IsPlaying(engine::VoiceId voice) const {
 }
 
 void FeedbackRecorder::Impact(engine::HapticImpact impact) {
-    _entries.push_back({.isSound = false, .clip = std::string(engine::HapticImpactName(impact))});
+    _entries.Add({.isSound = false, .clip = std::string(engine::HapticImpactName(impact))});
     if (_haptics) _haptics->Impact(impact);
 }
 
 nlohmann::json FeedbackRecorder::Since(std::size_t since) const {
     nlohmann::json played = nlohmann::json::array();
     nlohmann::json haptics = nlohmann::json::array();
-    for (std::size_t i = since; i < _entries.size(); ++i) {
-        const Entry& entry = _entries[i];
+    for (const Entry& entry : _entries.Since(since)) {
         if (entry.isSound) {
             played.push_back({{"clip", entry.clip}, {"channel", entry.channel}, {"volume", entry.volume}});
         } else {
@@ -54,7 +53,7 @@ nlohmann::json FeedbackRecorder::Since(std::size_t since) const {
     }
     return {{"played", std::move(played)},
             {"haptics", std::move(haptics)},
-            {"next", std::max(since, _entries.size())}};
+            {"next", std::max(since, _entries.Count())}};
 }
 
 }  // namespace app

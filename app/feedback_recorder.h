@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/core/journal.h"
 #include "engine/haptics/haptics.h"
 
 namespace app {
@@ -41,7 +41,7 @@ private:
 
     engine::AudioBackend* _audio;
     engine::HapticsBackend* _haptics;
-    std::vector<Entry> _entries;
+    engine::Journal<Entry> _entries;
 };
 
 }  // namespace app

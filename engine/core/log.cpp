@@ -1,7 +1,8 @@
 #include "engine/core/log.h"
 
+#include "engine/core/journal.h"
+
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -9,14 +10,9 @@
 namespace engine {
 namespace {
 
-// The capture keeps the newest lines only, so a long session cannot grow it
-// without bound; indices keep counting from the first line ever written.
-constexpr std::size_t kCaptureLimit = 20000;
-
 struct LogState {
     std::mutex mutex;
-    std::deque<LogLine> capture;
-    std::size_t dropped = 0;  // lines that fell out of the capture
+    Journal<LogLine> capture;
     std::ofstream file;
     bool echo = true;
 };
@@ -41,11 +37,7 @@ std::string_view SeverityName(Severity severity) {
 void Log::Write(Severity severity, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.capture.push_back({severity, std::string(text)});
-    if (state.capture.size() > kCaptureLimit) {
-        state.capture.pop_front();
-        ++state.dropped;
-    }
+    state.capture.Add({severity, std::string(text)});
     if (state.echo) {
         std::cerr << '[' << SeverityName(severity) << "] " << text << '\n';
     }
@@ -82,15 +74,13 @@ void Log::SetStderrEcho(bool on) {
 std::vector<LogLine> Log::Since(std::size_t since) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    const std::size_t first = since > state.dropped ? since - state.dropped : 0;
-    if (first >= state.capture.size()) return {};
-    return {state.capture.begin() + static_cast<std::ptrdiff_t>(first), state.capture.end()};
+    return state.capture.Since(since);
 }
 
 std::size_t Log::Count() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    return state.dropped + state.capture.size();
+    return state.capture.Count();
 }
 
 bool Log::Contains(std::string_view fragment) {
@@ -105,8 +95,7 @@ bool Log::Contains(std::string_view fragment) {
 void Log::ClearCapture() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.dropped += state.capture.size();
-    state.capture.clear();
+    state.capture.Clear();
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace platform {
 
 engine::VoiceId RecordingAudioBackend::Play(const engine::VoiceRequest& request) {
     if (request.clip == nullptr) return 0;
-    _played.push_back({request.clip->name, request.channel, request.volume, request.loop, request.oneShot});
+    _played.Add({request.clip->name, request.channel, request.volume, request.loop, request.oneShot});
     const engine::VoiceId id = ++_next;
     _voices[id] = {_clock + request.clip->LengthSeconds(), request.loop};
     return id;
@@ -24,11 +24,6 @@ bool RecordingAudioBackend::IsPlaying(engine::VoiceId voice) const {
 void RecordingAudioBackend::Advance(double seconds) {
     _clock += seconds;
     std::erase_if(_voices, [&](const auto& entry) { return !entry.second.loop && _clock >= entry.second.endsAt; });
-}
-
-std::vector<PlayedSound> RecordingAudioBackend::Since(std::size_t since) const {
-    if (since >= _played.size()) return {};
-    return {_played.begin() + static_cast<std::ptrdiff_t>(since), _played.end()};
 }
 
 }  // namespace platform

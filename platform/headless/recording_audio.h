@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/core/journal.h"
 
 namespace platform {
 
@@ -31,17 +32,18 @@ public:
     // Moves the clock that voices run out by.
     void Advance(double seconds);
 
-    const std::vector<PlayedSound>& Played() const { return _played; }
-    // Sounds from index `since` on; the next index is Played().size().
-    std::vector<PlayedSound> Since(std::size_t since) const;
-    void Clear() { _played.clear(); }
+    // The newest sounds (see engine::Journal); the next index is Count().
+    std::vector<PlayedSound> Played() const { return _played.Since(0); }
+    std::vector<PlayedSound> Since(std::size_t since) const { return _played.Since(since); }
+    std::size_t Count() const { return _played.Count(); }
+    void Clear() { _played.Clear(); }
 
 private:
     struct Voice {
         double endsAt = 0.0;
         bool loop = false;
     };
-    std::vector<PlayedSound> _played;
+    engine::Journal<PlayedSound> _played;
     std::unordered_map<engine::VoiceId, Voice> _voices;
     engine::VoiceId _next = 0;
     double _clock = 0.0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/journal.h"
 #include "engine/haptics/haptics.h"
 
 namespace platform {
@@ -12,18 +13,17 @@ namespace platform {
 class RecordingHapticsBackend final : public engine::HapticsBackend {
 public:
     void Impact(engine::HapticImpact impact) override {
-        _pulses.emplace_back(engine::HapticImpactName(impact));
+        _pulses.Add(std::string(engine::HapticImpactName(impact)));
     }
 
-    const std::vector<std::string>& Pulses() const { return _pulses; }
-    std::vector<std::string> Since(std::size_t since) const {
-        if (since >= _pulses.size()) return {};
-        return {_pulses.begin() + static_cast<std::ptrdiff_t>(since), _pulses.end()};
-    }
-    void Clear() { _pulses.clear(); }
+    // The newest pulses (see engine::Journal); the next index is Count().
+    std::vector<std::string> Pulses() const { return _pulses.Since(0); }
+    std::vector<std::string> Since(std::size_t since) const { return _pulses.Since(since); }
+    std::size_t Count() const { return _pulses.Count(); }
+    void Clear() { _pulses.Clear(); }
 
 private:
-    std::vector<std::string> _pulses;
+    engine::Journal<std::string> _pulses;
 };
 
 }  // namespace platform
