@@ -17,6 +17,8 @@ std::string AnswerLine(const Json& answer) {
 }
 
 Automation::Automation(engine::World& world, FrameDriver& frames) : _world(world), _frames(frames) {
+    AddStateField("frame", [this] { return Json(_world.Time().frameCount); });
+    AddStateField("time", [this] { return Json(_world.Time().time); });
     Register("state", [this](const Request&) { return State(); });
     Register("quit", [this](const Request&) {
         if (_onQuit && !_onQuit()) throw RequestError("the preference store could not be flushed (see the log)");
@@ -27,12 +29,22 @@ Automation::Automation(engine::World& world, FrameDriver& frames) : _world(world
 
 void Automation::Register(std::string name, Handler handler) { _handlers[std::move(name)] = std::move(handler); }
 
-void Automation::AddStateSource(StateSource source) { _stateSources.push_back(std::move(source)); }
+void Automation::AddStateField(std::string name, StateField field) {
+    _stateFields.insert_or_assign(std::move(name), std::move(field));
+}
 
 Json Automation::State() const {
-    Json state = {{"frame", _world.Time().frameCount}, {"time", _world.Time().time}};
-    for (const auto& source : _stateSources) source(state);
+    Json state = Json::object();
+    for (const auto& [name, field] : _stateFields) {
+        if (std::optional<Json> value = field()) state[name] = std::move(*value);
+    }
     return state;
+}
+
+std::optional<Json> Automation::ReadField(std::string_view name) const {
+    const auto field = _stateFields.find(name);
+    if (field == _stateFields.end()) return std::nullopt;
+    return field->second();
 }
 
 Json Automation::Handle(std::string_view line) {

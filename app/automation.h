@@ -28,23 +28,29 @@ public:
     // Answers the fields of a successful request (`ok` is added); throws
     // RequestError for a failed one.
     using Handler = std::function<Json(const Request&)>;
-    // Adds the fields a part of the game owns to the `state` answer.
-    using StateSource = std::function<void(Json&)>;
+    // One field of the `state` answer: its value, or nothing while the part
+    // of the game that owns it does not exist.
+    using StateField = std::function<std::optional<Json>()>;
     // World position of the centre of board cell I; nothing for no such cell.
     using CellLocator = std::function<std::optional<glm::vec3>(int)>;
 
     Automation(engine::World& world, FrameDriver& frames);
 
     void Register(std::string name, Handler handler);
-    void AddStateSource(StateSource source);
+    // A field of the same name is replaced.
+    void AddStateField(std::string name, StateField field);
     void SetCellLocator(CellLocator locator) { _cellLocator = std::move(locator); }
     const CellLocator& Cells() const { return _cellLocator; }
 
     // The answer to one line of input. Never throws.
     Json Handle(std::string_view line);
 
-    // `frame`, `time` and every registered source's fields.
+    // `frame`, `time` and every registered field that is present.
     Json State() const;
+    // One field alone, so that waiting on it costs only that field; nothing
+    // for a field that is unknown or not present.
+    std::optional<Json> ReadField(std::string_view name) const;
+    bool HasField(std::string_view name) const { return _stateFields.contains(name); }
 
     // Set by `quit`: the caller writes its answer and then exits.
     bool QuitRequested() const { return _quit; }
@@ -60,7 +66,7 @@ private:
     engine::World& _world;
     FrameDriver& _frames;
     std::map<std::string, Handler, std::less<>> _handlers;
-    std::vector<StateSource> _stateSources;
+    std::map<std::string, StateField, std::less<>> _stateFields;
     CellLocator _cellLocator;
     std::function<bool()> _onQuit;
     bool _quit = false;

@@ -13,7 +13,10 @@ GameSetup MergelaneSetup() {
                 game::RegisterAssets();
                 game::LoadGameScene(world);
             },
-        .extendAutomation = [](Automation& automation) { automation.AddStateSource(game::AddGameState); },
+        .extendAutomation =
+            [](Automation& automation) {
+                for (auto& [name, field] : game::GameStateFields()) automation.AddStateField(name, std::move(field));
+            },
     };
 }
 

@@ -77,8 +77,11 @@ void RegisterTimeCommands(Automation& automation) {
         } else if (request.Has("state")) {
             const std::string key = request.String("state");
             const Json expected = request.Value("equals");
-            if (!automation.State().contains(key)) throw RequestError(fmt::format("no state field \"{}\"", key));
-            done = [&automation, key, expected] { return automation.State().value(key, Json()) == expected; };
+            if (!automation.HasField(key)) throw RequestError(fmt::format("no state field \"{}\"", key));
+            if (!automation.ReadField(key)) {
+                throw RequestError(fmt::format("state field \"{}\" is not present yet", key));
+            }
+            done = [&automation, key, expected] { return automation.ReadField(key) == expected; };
             what = fmt::format("state \"{}\" = {}", key, AnswerLine(expected));
         } else {
             throw RequestError("until needs \"widget\" (with \"active\") or \"state\" (with \"equals\")");

@@ -1,5 +1,9 @@
 #include "game/game.h"
 
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "engine/scene/world.h"
 #include "game/core/core_templates.h"
 #include "game/core/define.h"
@@ -23,21 +27,44 @@ void LoadGameScene(engine::World& world) {
     world.CreateObject("GameScene").AddComponent<GameScene>();
 }
 
-void AddGameState(nlohmann::json& state) {
-    if (!Managers::Exists()) return;
-    const DataManager& data = Managers::Data();
-    state["Coin"] = data.GetCoin();
-    state["HighLevel"] = data.GetHighLevel();
-    state["BossLevel"] = data.BossLevel;
-    state["UnitData"] = data.UnitData;
-    if (const TempItemManager* reserve = Managers::TempItem()) state["Reserve"] = reserve->Tokens();
-    if (const GameManager* flow = Managers::Game()) {
-        state["IsOnHaptic"] = flow->IsOnHaptic;
-        state["IsOnAudio"] = flow->IsOnAudio;
-    }
-    nlohmann::json popups = nlohmann::json::array();
-    for (const UI_Popup* popup : Managers::UI().Popups()) popups.push_back(popup->GetGameObject().Name());
-    state["Popups"] = std::move(popups);
+namespace {
+
+// A field read from one manager: nothing before the hub or that manager
+// exists. Reading an accessor makes the hub, so it is asked first.
+template <class Accessor, class Read>
+StateField From(Accessor manager, Read read) {
+    return [manager, read]() -> std::optional<nlohmann::json> {
+        if (!Managers::Exists()) return std::nullopt;
+        decltype(auto) owner = manager();
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(owner)>>) {
+            if (owner == nullptr) return std::nullopt;
+            return nlohmann::json(read(*owner));
+        } else {
+            return nlohmann::json(read(owner));
+        }
+    };
+}
+
+std::vector<std::string> PopupNames(UIManager& ui) {
+    std::vector<std::string> names;
+    for (const UI_Popup* popup : ui.Popups()) names.push_back(popup->GetGameObject().Name());
+    return names;
+}
+
+}  // namespace
+
+// One line per field; the part of the game that owns a field adds it here.
+StateFields GameStateFields() {
+    return {
+        {"Coin", From(&Managers::Data, [](const DataManager& data) { return data.GetCoin(); })},
+        {"HighLevel", From(&Managers::Data, [](const DataManager& data) { return data.GetHighLevel(); })},
+        {"BossLevel", From(&Managers::Data, [](const DataManager& data) { return data.BossLevel; })},
+        {"UnitData", From(&Managers::Data, [](const DataManager& data) { return data.UnitData; })},
+        {"Reserve", From(&Managers::TempItem, [](const TempItemManager& reserve) { return reserve.Tokens(); })},
+        {"IsOnHaptic", From(&Managers::Game, [](const GameManager& flow) { return flow.IsOnHaptic; })},
+        {"IsOnAudio", From(&Managers::Game, [](const GameManager& flow) { return flow.IsOnAudio; })},
+        {"Popups", From(&Managers::UI, PopupNames)},
+    };
 }
 
 }  // namespace game

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -16,8 +21,13 @@ void RegisterAssets();
 // script sets the game up.
 void LoadGameScene(engine::World& world);
 
-// The game's fields of the automation protocol's state: the saved progress,
-// the reserve, the switches and the open popups; nothing before the hub exists.
-void AddGameState(nlohmann::json& state);
+// One field of the automation protocol's `state`: its value, or nothing while
+// the part of the game that owns it does not exist.
+using StateField = std::function<std::optional<nlohmann::json>()>;
+using StateFields = std::map<std::string, StateField, std::less<>>;
+
+// The game's `state` fields by name, each read on its own so that waiting on
+// one field costs only that field.
+StateFields GameStateFields();
 
 }  // namespace game

@@ -233,13 +233,41 @@ TEST_F(SceneCommands, ObjectAndCellTargetsProjectThroughTheMainCamera) {
     EXPECT_THAT(Error({{"cmd", "tap"}, {"target", {{"object", "Soldier"}}}}), ::testing::HasSubstr("behind"));
 }
 
-TEST_F(SceneCommands, StateSourcesAddFieldsThatUntilCanWaitFor) {
-    automation.AddStateSource([this](Json& state) { state["Clicks"] = clicks; });
+TEST_F(SceneCommands, StateFieldsAreAnsweredByStateAndWaitedForByUntil) {
+    automation.AddStateField("Clicks", [this] { return Json(clicks); });
     EXPECT_EQ(Ok({{"cmd", "state"}}), (Json{{"ok", true}, {"frame", 0}, {"time", 0.0}, {"Clicks", 0}}));
     Ok({{"cmd", "tap"}, {"target", {{"widget", "SpawnBtn"}}}});
     EXPECT_EQ(Ok({{"cmd", "until"}, {"state", "Clicks"}, {"equals", 1}, {"timeout", 1}})["frame"], 2);
     EXPECT_THAT(Error({{"cmd", "until"}, {"state", "Clicks"}, {"equals", 2}, {"timeout", 0.1}}),
                 ::testing::HasSubstr("Clicks"));
+}
+
+// until reads only the field it waits for: a costly field elsewhere in the
+// table is not built on every frame.
+TEST_F(SceneCommands, UntilEvaluatesOnlyTheFieldItWaitsFor) {
+    int costly = 0;
+    automation.AddStateField("Costly", [&costly] { return Json(++costly); });
+    automation.AddStateField("Clicks", [this] { return Json(clicks); });
+    Ok({{"cmd", "until"}, {"state", "frame"}, {"equals", 30}, {"timeout", 1}});
+    Error({{"cmd", "until"}, {"state", "Clicks"}, {"equals", 1}, {"timeout", 0.1}});
+    EXPECT_EQ(costly, 0);
+    EXPECT_EQ(Ok({{"cmd", "state"}})["Costly"], 1);
+}
+
+// A field whose owner does not exist yet is left out of state, and until
+// on it says so instead of waiting out its time-out.
+TEST_F(SceneCommands, AFieldNotPresentIsLeftOutAndRefusedByUntil) {
+    bool present = false;
+    automation.AddStateField("Later", [&present]() -> std::optional<Json> {
+        if (!present) return std::nullopt;
+        return Json(7);
+    });
+    EXPECT_FALSE(Ok({{"cmd", "state"}}).contains("Later"));
+    EXPECT_THAT(Error({{"cmd", "until"}, {"state", "Later"}, {"equals", 7}, {"timeout", 1}}),
+                ::testing::HasSubstr("not present"));
+    EXPECT_EQ(world.Time().frameCount, 0);
+    present = true;
+    EXPECT_EQ(Ok({{"cmd", "until"}, {"state", "Later"}, {"equals", 7}, {"timeout", 1}})["frame"], 0);
 }
 
 TEST_F(SceneCommands, ObjectsCountsAllAndListsActivePositions) {

@@ -115,9 +115,7 @@ TEST_F(UiTest, PopupsDrawAboveEachOtherAndAClosedOrderIsReused) {
     TestPopup* third = Open();
     EXPECT_EQ(OrderOf(third), 11);
     EXPECT_EQ(Managers::UI().Popups(), (std::vector<UI_Popup*>{first, third}));
-    nlohmann::json state;
-    AddGameState(state);
-    EXPECT_EQ(state["Popups"], (nlohmann::json{"TestPopup", "TestPopup"}));
+    EXPECT_EQ(GameStateFields().at("Popups")(), (nlohmann::json{"TestPopup", "TestPopup"}));
 }
 
 TEST_F(UiTest, OnlyTheTopmostPopupCloses) {
