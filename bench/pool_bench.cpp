@@ -5,7 +5,7 @@
 #include "engine/resource/resources.h"
 #include "engine/scene/world.h"
 #include "game/core/managers.h"
-#include "game/core/resource_manager.h"
+#include "game/core/resources.h"
 #include "game/data/data_manager.h"
 
 namespace {

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "engine/scene/world.h"
-#include "game/core/core_templates.h"
 #include "game/core/define.h"
-#include "game/core/game_scene.h"
 #include "game/core/managers.h"
-#include "game/core/ui_manager.h"
-#include "game/core/sound_assets.h"
+#include "game/core/scenes.h"
+#include "game/core/sound.h"
+#include "game/core/ui.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"

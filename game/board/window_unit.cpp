@@ -7,7 +7,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/scene/game_object.h"
 #include "game/core/managers.h"
-#include "game/core/resource_manager.h"
+#include "game/core/resources.h"
 
 namespace game {
 namespace {

@@ -1,5 +1,8 @@
 #include "game/core/define.h"
 
+#include <map>
+#include <memory>
+
 namespace game {
 
 std::string_view Define::Name(Scene scene) {
@@ -30,6 +33,20 @@ std::string_view Define::Name(EffectType effect) {
     };
     const auto index = static_cast<std::size_t>(effect);
     return index < std::size(kNames) ? kNames[index] : std::string_view{};
+}
+
+const engine::WaitForSeconds& Util::WaitGet(float waitSec) {
+    // Keyed by the exact float; node-based so handed-out references stay valid.
+    static std::map<float, std::unique_ptr<engine::WaitForSeconds>> waitDic;
+    auto& slot = waitDic[waitSec];
+    if (!slot) slot = std::make_unique<engine::WaitForSeconds>(waitSec);
+    return *slot;
+}
+
+engine::GameObject* Util::FindChild(engine::GameObject* go, std::string_view name,
+                                    bool recursive) {
+    engine::Transform* found = FindChild<engine::Transform>(go, name, recursive);
+    return found != nullptr ? &found->GetGameObject() : nullptr;
 }
 
 }  // namespace game

@@ -2,9 +2,15 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include <glm/vec3.hpp>
+
+#include "engine/anim/particle_effect.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 
 namespace game {
 
@@ -69,6 +75,58 @@ struct Define {
     static std::string_view Name(Scene scene);
     static std::string_view Name(Sound sound);
     static std::string_view Name(EffectType effect);
+};
+
+// Helpers many components share: the wait cache that keeps timed routines
+// from allocating per wait, and child lookup by name.
+class Util {
+public:
+    // The one wait object for exactly `waitSec` seconds, made on first request.
+    static const engine::WaitForSeconds& WaitGet(float waitSec);
+
+    // Recursive: the first T on `go` or a descendant (inactive ones included,
+    // the object itself first) whose object is named `name`, or the first T at
+    // all when `name` is empty. Not recursive: the T of the first direct child
+    // so named that has one.
+    template <class T>
+    static T* FindChild(engine::GameObject* go, std::string_view name = {},
+                        bool recursive = false) {
+        if (go == nullptr) return nullptr;
+        if (recursive) {
+            for (T* component : go->GetComponentsInChildren<T>(true)) {
+                if (name.empty() || component->GetGameObject().Name() == name) return component;
+            }
+            return nullptr;
+        }
+        for (engine::Transform* child : go->GetTransform().Children()) {
+            engine::GameObject& object = child->GetGameObject();
+            if (!name.empty() && object.Name() != name) continue;
+            if (T* component = object.GetComponent<T>()) return component;
+        }
+        return nullptr;
+    }
+
+    // The object form: the child object so named, or nothing.
+    static engine::GameObject* FindChild(engine::GameObject* go, std::string_view name = {},
+                                         bool recursive = false);
+};
+
+// Small operations on engine types that the game's wiring shares.
+class Extension {
+public:
+    // Every earlier click handler goes: a button has exactly this one.
+    static void AddButtonEvent(engine::Button& button, std::function<void()> action) {
+        button.onClick.RemoveAllListeners();
+        button.onClick.AddListener(std::move(action));
+    }
+
+    // Every active effect on `ps` and below it.
+    static void PlayAllParticle(engine::GameObject& ps) {
+        for (auto* effect : ps.GetComponentsInChildren<engine::ParticleEffect>()) effect->Play();
+    }
+    static void StopAllParticle(engine::GameObject& ps) {
+        for (auto* effect : ps.GetComponentsInChildren<engine::ParticleEffect>()) effect->Stop();
+    }
 };
 
 }  // namespace game

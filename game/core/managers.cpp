@@ -4,12 +4,10 @@
 #include "game/board/grid_manager.h"
 #include "game/board/input_manager.h"
 #include "game/board/unit_manager.h"
-#include "game/core/enemy_controller.h"
-#include "game/core/pool_manager.h"
-#include "game/core/resource_manager.h"
-#include "game/core/scene_manager_ex.h"
-#include "game/core/sound_manager.h"
-#include "game/core/ui_manager.h"
+#include "game/core/resources.h"
+#include "game/core/scenes.h"
+#include "game/core/sound.h"
+#include "game/core/ui.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
@@ -21,7 +19,7 @@
 
 namespace game {
 
-Managers* Managers::_instance = nullptr;
+engine::Ref<Managers> Managers::_instance;
 
 Managers::Managers()
     : _data(std::make_unique<DataManager>()),
@@ -32,18 +30,18 @@ Managers::Managers()
       _ui(std::make_unique<UIManager>()) {}
 
 Managers::~Managers() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance.Id() == Id()) _instance.Reset();
 }
 
 Managers& Managers::Instance() {
     Init();
-    return *_instance;
+    return *_instance.Get();
 }
 
 Managers& Managers::Host() { return Instance(); }
 
 void Managers::Init() {
-    if (_instance != nullptr) return;
+    if (_instance) return;
 
     engine::World& world = engine::World::Current();
     engine::TimeState& time = world.Time();
@@ -54,7 +52,7 @@ void Managers::Init() {
     engine::GameObject& host = world.CreateObject("@Managers");
     Managers& hub = host.AddComponent<Managers>();
     world.DontDestroyOnLoad(host);
-    _instance = &hub;
+    _instance = hub;
 
     hub._data->Init();
     hub._pool->Init();
@@ -62,17 +60,17 @@ void Managers::Init() {
 
     // Each is stored only once attached, so a creation step sees the
     // managers before it and nothing of those after it.
-    hub._game = &host.AddComponent<GameManager>();
-    hub._unitMan = &host.AddComponent<UnitManager>();
-    hub._unitCon = &host.AddComponent<UnitController>();
-    hub._enemyCon = &host.AddComponent<EnemyController>();
-    hub._input = &host.AddComponent<InputManager>();
-    hub._gird = &host.AddComponent<GridManager>();
-    hub._particle = &host.AddComponent<ParticleManager>();
-    hub._stage = &host.AddComponent<StageManager>();
-    hub._tempItem = &host.AddComponent<TempItemManager>();
-    hub._wood = &host.AddComponent<WoodManager>();
-    hub._camp = &host.AddComponent<CampManager>();
+    hub._game = host.AddComponent<GameManager>();
+    hub._unitMan = host.AddComponent<UnitManager>();
+    hub._unitCon = host.AddComponent<UnitController>();
+    hub._enemyCon = host.AddComponent<EnemyController>();
+    hub._input = host.AddComponent<InputManager>();
+    hub._grid = host.AddComponent<GridManager>();
+    hub._particle = host.AddComponent<ParticleManager>();
+    hub._stage = host.AddComponent<StageManager>();
+    hub._tempItem = host.AddComponent<TempItemManager>();
+    hub._wood = host.AddComponent<WoodManager>();
+    hub._camp = host.AddComponent<CampManager>();
 }
 
 void Managers::GameInit() {
@@ -86,16 +84,16 @@ SceneManagerEx& Managers::Scene() { return *Instance()._scene; }
 SoundManager& Managers::Sound() { return *Instance()._sound; }
 UIManager& Managers::UI() { return *Instance()._ui; }
 
-GameManager* Managers::Game() { return Instance()._game; }
-UnitManager* Managers::UnitMan() { return Instance()._unitMan; }
-UnitController* Managers::UnitCon() { return Instance()._unitCon; }
-EnemyController* Managers::EnemyCon() { return Instance()._enemyCon; }
-InputManager* Managers::Input() { return Instance()._input; }
-GridManager* Managers::Grid() { return Instance()._gird; }
-ParticleManager* Managers::Particle() { return Instance()._particle; }
-StageManager* Managers::Stage() { return Instance()._stage; }
-TempItemManager* Managers::TempItem() { return Instance()._tempItem; }
-WoodManager* Managers::Wood() { return Instance()._wood; }
-CampManager* Managers::Camp() { return Instance()._camp; }
+GameManager* Managers::Game() { return Instance()._game.Get(); }
+UnitManager* Managers::UnitMan() { return Instance()._unitMan.Get(); }
+UnitController* Managers::UnitCon() { return Instance()._unitCon.Get(); }
+EnemyController* Managers::EnemyCon() { return Instance()._enemyCon.Get(); }
+InputManager* Managers::Input() { return Instance()._input.Get(); }
+GridManager* Managers::Grid() { return Instance()._grid.Get(); }
+ParticleManager* Managers::Particle() { return Instance()._particle.Get(); }
+StageManager* Managers::Stage() { return Instance()._stage.Get(); }
+TempItemManager* Managers::TempItem() { return Instance()._tempItem.Get(); }
+WoodManager* Managers::Wood() { return Instance()._wood.Get(); }
+CampManager* Managers::Camp() { return Instance()._camp.Get(); }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 namespace game {
 
@@ -15,7 +16,6 @@ class UIManager;
 class GameManager;
 class UnitManager;
 class UnitController;
-class EnemyController;
 class InputManager;
 class GridManager;
 class ParticleManager;
@@ -23,6 +23,10 @@ class StageManager;
 class TempItemManager;
 class WoodManager;
 class CampManager;
+
+// Holds no state of its own: it exists so that Managers::EnemyCon() yields
+// an object.
+class EnemyController final : public engine::Component {};
 
 // The one access point to every manager. The first read of any accessor
 // makes the hub: a component on "@Managers", kept across scene loads, that
@@ -61,14 +65,14 @@ public:
     // Starts the game flow; the game scene calls it once its screen exists.
     static void GameInit();
     // Whether the hub exists, without making it.
-    static bool Exists() { return _instance != nullptr; }
+    static bool Exists() { return static_cast<bool>(_instance); }
     // The hub's component, for routines that must outlive every scene.
     static Managers& Host();
 
 private:
     static Managers& Instance();
 
-    static Managers* _instance;
+    static engine::Ref<Managers> _instance;
 
     std::unique_ptr<DataManager> _data;
     std::unique_ptr<PoolManager> _pool;
@@ -77,17 +81,17 @@ private:
     std::unique_ptr<SoundManager> _sound;
     std::unique_ptr<UIManager> _ui;
 
-    GameManager* _game = nullptr;
-    UnitManager* _unitMan = nullptr;
-    UnitController* _unitCon = nullptr;
-    EnemyController* _enemyCon = nullptr;
-    InputManager* _input = nullptr;
-    GridManager* _gird = nullptr;
-    ParticleManager* _particle = nullptr;
-    StageManager* _stage = nullptr;
-    TempItemManager* _tempItem = nullptr;
-    WoodManager* _wood = nullptr;
-    CampManager* _camp = nullptr;
+    engine::Ref<GameManager> _game;
+    engine::Ref<UnitManager> _unitMan;
+    engine::Ref<UnitController> _unitCon;
+    engine::Ref<EnemyController> _enemyCon;
+    engine::Ref<InputManager> _input;
+    engine::Ref<GridManager> _grid;
+    engine::Ref<ParticleManager> _particle;
+    engine::Ref<StageManager> _stage;
+    engine::Ref<TempItemManager> _tempItem;
+    engine::Ref<WoodManager> _wood;
+    engine::Ref<CampManager> _camp;
 };
 
 }  // namespace game

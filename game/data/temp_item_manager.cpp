@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/board/window_unit.h"
 #include "game/core/managers.h"
-#include "game/core/resource_manager.h"
+#include "game/core/resources.h"
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
 #include "game/flow/game_manager.h"

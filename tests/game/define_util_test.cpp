@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "game/core/define.h"
-#include "game/core/util.h"
 #include "game_fixture.h"
 
 namespace game {
@@ -52,7 +51,6 @@ TEST_F(GameTest, FindChildWalksTheHierarchyAsAsked) {
     EXPECT_EQ(Util::FindChild(&root, "Target", false), &plain);
     EXPECT_EQ(Util::FindChild(&holder, "Target", false), &deep);
     EXPECT_EQ(Util::FindChild(nullptr, "Target", true), nullptr);
-    EXPECT_EQ(&Util::GetOrAddComponent<Marker>(root), root.GetComponent<Marker>());
 }
 
 }  // namespace

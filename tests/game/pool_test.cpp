@@ -4,8 +4,7 @@
 
 #include "engine/resource/resources.h"
 #include "game/core/managers.h"
-#include "game/core/pool_manager.h"
-#include "game/core/resource_manager.h"
+#include "game/core/resources.h"
 #include "game_fixture.h"
 
 namespace game {

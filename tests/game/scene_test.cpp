@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/resource/resources.h"
-#include "game/core/core_templates.h"
-#include "game/core/event_system_object.h"
-#include "game/core/game_scene.h"
 #include "game/core/managers.h"
-#include "game/core/pool_manager.h"
-#include "game/core/resource_manager.h"
-#include "game/core/scene_manager_ex.h"
-#include "game/core/ui_manager.h"
+#include "game/core/resources.h"
+#include "game/core/scenes.h"
+#include "game/core/ui.h"
 #include "game/flow/game_manager.h"
 #include "game/game.h"
 #include "game_fixture.h"

@@ -6,11 +6,9 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/haptics/haptics.h"
 #include "engine/resource/resources.h"
-#include "game/core/haptic.h"
 #include "game/core/managers.h"
-#include "game/core/resource_manager.h"
-#include "game/core/sound_assets.h"
-#include "game/core/sound_manager.h"
+#include "game/core/resources.h"
+#include "game/core/sound.h"
 #include "game/flow/game_manager.h"
 #include "game_fixture.h"
 

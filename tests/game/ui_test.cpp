@@ -6,9 +6,9 @@
 #include "engine/resource/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
-#include "game/core/extension.h"
+#include "game/core/define.h"
 #include "game/core/managers.h"
-#include "game/core/ui_manager.h"
+#include "game/core/ui.h"
 #include "game/game.h"
 #include "game_fixture.h"
 

@@ -1,12 +1,21 @@
-#include "game/core/sound_manager.h"
+#include "game/core/sound.h"
 
 #include "engine/core/log.h"
+#include "engine/haptics/haptics.h"
 #include "engine/scene/world.h"
 #include "game/core/managers.h"
-#include "game/core/resource_manager.h"
+#include "game/core/resources.h"
 #include "game/flow/game_manager.h"
 
 namespace game {
+namespace {
+
+bool IsOnHaptic() {
+    GameManager* flow = Managers::Game();
+    return flow != nullptr && flow->IsOnHaptic;
+}
+
+}  // namespace
 
 void SoundManager::Init() {
     if (_audioSources[0]) return;
@@ -70,5 +79,15 @@ std::shared_ptr<const engine::AudioClip> SoundManager::GetOrAddAudioClip(const s
     if (!clip) engine::Log::Error("AudioClip Missing ! " + path);
     return clip;
 }
+
+void Haptic::Light() {
+    if (IsOnHaptic()) engine::Haptics::Light();
+}
+
+void Haptic::Medium() {
+    if (IsOnHaptic()) engine::Haptics::Medium();
+}
+
+void RegisterSoundLoader() { engine::RegisterAudioClipLoader("sounds/"); }
 
 }  // namespace game

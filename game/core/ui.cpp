@@ -1,11 +1,51 @@
-#include "game/core/ui_manager.h"
+#include "game/core/ui.h"
 
+#include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "game/core/managers.h"
-#include "game/core/resource_manager.h"
+#include "game/core/resources.h"
 
 namespace game {
+namespace {
+
+constexpr float kPopSeconds = 0.3f;
+
+}  // namespace
+
+void UI_Scene::Init() { Managers::UI().SetCanvas(GetGameObject(), false); }
+
+void UI_Popup::Init() { Managers::UI().SetCanvas(GetGameObject(), true); }
+
+void UI_Popup::ClosePopupUI() { Managers::UI().ClosePopupUI(this); }
+
+void UI_Popup::OpenPop(engine::Transform& tr, std::function<void()> action, bool isForced) {
+    if (!isForced && _isTransition) return;
+    _transition.Kill();
+    _isTransition = true;
+    tr.SetLocalScale(glm::vec3(0.0f));
+    _transition = engine::Tweens::Scale(tr, 1.0f, kPopSeconds)
+                      .SetEase(engine::Ease::OutBack)
+                      .SetUnscaled()
+                      .OnComplete([this, action = std::move(action)] {
+                          _isTransition = false;
+                          if (action) action();
+                      });
+}
+
+void UI_Popup::ClosePop(engine::Transform& tr, std::function<void()> action, bool isForced) {
+    if (!isForced && _isTransition) return;
+    _transition.Kill();
+    _isTransition = true;
+    _transition = engine::Tweens::Scale(tr, 0.0f, kPopSeconds)
+                      .SetEase(engine::Ease::InBack)
+                      .SetUnscaled()
+                      .OnComplete([this, action = std::move(action)] {
+                          _isTransition = false;
+                          ClosePopupUI();
+                          if (action) action();
+                      });
+}
 
 engine::GameObject& UIManager::Root() {
     if (engine::GameObject* root = _root.Get(); root != nullptr && !root->IsDestroyPending()) {

@@ -1,19 +1,83 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/resource/resources.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "game/core/pool_manager.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 namespace game {
+
+// Marks an instance of a pooled template; its pool finds it by object name.
+class Poolable : public engine::Component {
+public:
+    bool IsUsing() const { return _isUsing; }
+    // Clearing the flag also stops a running return timer: an instance given
+    // back by hand must not be given back a second time later.
+    void SetIsUsing(bool isUsing);
+
+    // Gives the instance back to its pool after `seconds` of game time.
+    void Timer(float seconds);
+    void StopTimer();
+
+    engine::RoutineHandle timerCor;
+
+private:
+    engine::Routine ReturnAfter(float seconds);
+
+    bool _isUsing = false;
+};
+
+// Idle instances of one template. It never runs dry and never shrinks.
+class Pool {
+public:
+    void Init(std::shared_ptr<engine::Template> original, int count);
+    void Push(Poolable* poolable);
+    Poolable& Pop(engine::Transform* parent);
+
+    const std::shared_ptr<engine::Template>& Original() const { return _original; }
+    engine::Transform* Root() const { return _root.Get(); }
+    std::size_t IdleCount() const { return _poolStack.size(); }
+
+private:
+    Poolable& Create();
+
+    std::shared_ptr<engine::Template> _original;
+    engine::Ref<engine::Transform> _root;
+    std::vector<engine::Ref<Poolable>> _poolStack;  // the top is the back
+};
+
+// The pools of every pooled template, by template name, under "@Pool_Root".
+class PoolManager {
+public:
+    static constexpr int kDefaultPoolSize = 5;
+
+    void Init();
+    void CreatePool(std::shared_ptr<engine::Template> original, int count = kDefaultPoolSize);
+    // Back to the pool of its object's name; destroyed when there is none.
+    void Push(Poolable* poolable);
+    Poolable& Pop(const std::shared_ptr<engine::Template>& original,
+                  engine::Transform* parent = nullptr);
+    std::shared_ptr<engine::Template> GetOriginal(const std::string& name) const;
+
+    engine::Transform* Root() const { return _root.Get(); }
+    const Pool* Find(const std::string& name) const;
+
+private:
+    std::map<std::string, std::unique_ptr<Pool>, std::less<>> _pool;
+    engine::Ref<engine::Transform> _root;
+};
 
 // Loads assets by path, and makes and releases every object made from a
 // template: pooled templates go through the pool, the rest are copied.

@@ -41,4 +41,15 @@ private:
     int effectCount = 0;
 };
 
+// Haptic pulses of the gameplay, each only while the player has haptics on
+// at that moment.
+class Haptic {
+public:
+    static void Light();
+    static void Medium();
+};
+
+// Sound clips load by name from the WAV files in the assets' "sounds" folder.
+void RegisterSoundLoader();
+
 }  // namespace game

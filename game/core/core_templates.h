@@ -1,8 +1,0 @@
-#pragma once
-
-namespace game {
-
-// Registers the object templates the application core makes by name.
-void RegisterCoreTemplates();
-
-}  // namespace game
