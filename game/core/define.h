@@ -45,6 +45,12 @@ struct Define {
 
     static constexpr std::array<std::string_view, 2> EnemyDataSplit{" ", "\n"};
     static constexpr float UnitSpeed = 5.0f;
+
+    // Bounds a save is read into. A unit of level L has 5 x 2^L hit points, so
+    // a full column of such units, times the boss's factor, stays well inside
+    // 64 bits; no player reaches either bound.
+    static constexpr int MaxUnitLevel = 50;
+    static constexpr int MaxStageLevel = 1'000'000;
     static constexpr glm::vec3 EnemyCheckBox{0.1f, 1.0f, 1.0f};
 
     // Indexed by spawn level (price) or unit level (sell value).

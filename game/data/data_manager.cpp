@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "game/core/define.h"
 #include "game/board/grid_manager.h"
 #include "game/board/unit_manager.h"
 #include "game/core/managers.h"
@@ -95,12 +96,15 @@ std::vector<int> ParseIndexList(const std::string& text, bool* damaged) {
 void DataManager::GetData() {
     const std::string board = ReadStoredString(PrefKeys::UnitData, PrefKeys::DefaultUnitData);
     const std::vector<std::string_view> entries = Split(board, ',');
-    // Cells past the first damaged entry are read as empty: a damaged save
-    // must not hand out free units.
+    // Cells from the first damaged entry on (no number, or no board data
+    // value) are read as empty: a damaged save must not hand out free units.
     int valid = 0;
     while (valid < kCells && valid < static_cast<int>(entries.size())) {
         int value = 0;
-        if (!ParseWhole(entries[static_cast<std::size_t>(valid)], value) || value < kEmpty) break;
+        if (!ParseWhole(entries[static_cast<std::size_t>(valid)], value) || value < kEmpty ||
+            value > Define::MaxUnitLevel) {
+            break;
+        }
         UnitData[static_cast<std::size_t>(valid)] = value;
         ++valid;
     }
@@ -119,10 +123,6 @@ void DataManager::GetData() {
     _woodGetData = LoadRecord(PrefKeys::WoodGetData);
 
     _coin = ReadStoredInt(PrefKeys::Coin, PrefKeys::DefaultCoin);
-    if (_coin < 0) {
-        engine::Log::Warning(fmt::format("Stored \"Coin\" is negative ({}); read as 0", _coin));
-        _coin = 0;
-    }
     _highLevel = ReadStoredInt(PrefKeys::HighLevel, PrefKeys::DefaultHighLevel);
     BossLevel = ReadStoredInt(PrefKeys::BossLevel, PrefKeys::DefaultBossLevel);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <string_view>
+
+#include "game/core/define.h"
 
 namespace game {
 
@@ -46,6 +51,56 @@ inline constexpr int DefaultHighLevel = 1;
 inline constexpr int DefaultBossLevel = 1;
 inline constexpr std::string_view DefaultBossHP = "0";
 inline constexpr int DefaultWoodFillCount = 20;
+
+// The values each integer key may hold. A read brings a stored value outside
+// them back inside (stored_value.h), so no table indexed by it and no sum
+// built on it can go wrong, whatever a damaged or tampered save holds.
+struct IntRange {
+    std::string_view key;
+    int low;
+    int high;
+};
+
+// Counts that only ever grow by small steps keep headroom for them.
+inline constexpr int MaxCount = 1'000'000'000;
+
+inline constexpr IntRange IntRanges[] = {
+    {Coin, 0, std::numeric_limits<int>::max()},  // sums saturate (DataManager)
+    {HighLevel, 1, Define::MaxUnitLevel + 1},
+    {BossLevel, 1, 6},
+    {Level, 0, Define::MaxStageLevel},
+    {SpawnCount, 0, *std::max_element(Define::TargetSpawnCount.begin(),
+                                      Define::TargetSpawnCount.end()) - 1},
+    {SpawnLevel, 0, Define::MaxUnitLevel},
+    {ClearZero, 0, 1},
+    {IsHaptic, 0, 1},
+    {IsAudio, 0, 1},
+    {TutorialDone, 0, 2},
+    {StageLevel, 0, Define::MaxStageLevel},
+    {CampLevel, 0, 9},
+    {WoodFillCount, 0, *std::max_element(Define::WoodFillCount.begin(),
+                                         Define::WoodFillCount.end())},
+    {WoodCount, 0, MaxCount},
+    {StarterPack, 0, 1},
+    {ShowStarterPack, 0, 1},
+    {StarterPackTimeOut, 0, 1},
+    {StarterRVCount, 0, MaxCount},
+};
+
+constexpr std::optional<IntRange> RangeOf(std::string_view key) {
+    for (const IntRange& range : IntRanges) {
+        if (range.key == key) return range;
+    }
+    return std::nullopt;
+}
+
+constexpr bool HoldsDefault(std::string_view key, int value) {
+    const std::optional<IntRange> range = RangeOf(key);
+    return range && value >= range->low && value <= range->high;
+}
+static_assert(HoldsDefault(Coin, DefaultCoin) && HoldsDefault(HighLevel, DefaultHighLevel) &&
+              HoldsDefault(BossLevel, DefaultBossLevel) &&
+              HoldsDefault(WoodFillCount, DefaultWoodFillCount));
 
 }  // namespace PrefKeys
 

@@ -1,11 +1,15 @@
 #include "game/data/stored_value.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "game/data/pref_keys.h"
 
 namespace game {
 namespace {
@@ -15,6 +19,18 @@ using engine::Prefs;
 void LogWrongKind(std::string_view key, std::string_view wanted, std::string_view fallback) {
     engine::Log::Warning(
         fmt::format("Stored \"{}\" is not {}; read as {}", key, wanted, fallback));
+}
+
+// Into the key's range, with one log line when that changes the value.
+int IntoRange(std::string_view key, int value) {
+    const std::optional<PrefKeys::IntRange> range = PrefKeys::RangeOf(key);
+    if (!range || (value >= range->low && value <= range->high)) return value;
+    const int kept = std::clamp(value, range->low, range->high);
+    const std::string what = value > range->high ? fmt::format("above {}", range->high)
+                             : value < 0         ? std::string("negative")
+                                                 : fmt::format("below {}", range->low);
+    engine::Log::Warning(fmt::format("Stored \"{}\" is {} ({}); read as {}", key, what, value, kept));
+    return kept;
 }
 
 }  // namespace
@@ -28,7 +44,7 @@ int ReadStoredInt(std::string_view key, int fallback) {
         LogWrongKind(key, "a whole number", std::to_string(fallback));
         return fallback;
     }
-    return Prefs::GetInt(key, fallback);
+    return IntoRange(key, Prefs::GetInt(key, fallback));
 }
 
 std::string ReadStoredString(std::string_view key, std::string_view fallback) {

@@ -7,7 +7,9 @@ namespace game {
 
 // Reads of the saved progress that tell a stored value of the wrong kind (a
 // tampered store) apart from an absent key: the former gets one log line
-// naming the key, and both read as `fallback`.
+// naming the key, and both read as `fallback`. An integer outside its key's
+// range (PrefKeys::IntRanges) reads as the nearest value inside, also with one
+// log line naming the key.
 int ReadStoredInt(std::string_view key, int fallback);
 std::string ReadStoredString(std::string_view key, std::string_view fallback);
 

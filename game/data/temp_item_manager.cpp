@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/board/window_unit.h"
+#include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/data/pref_keys.h"
@@ -31,24 +32,36 @@ void TempItemManager::GetTempItemData() {
     _tempItemList.clear();
     const std::string stored = ReadStoredString(PrefKeys::TempItemData, "");
     std::vector<std::string> dropped;
+    int lowered = 0;
     // Blanks alone separate tokens: any other character makes a piece no token.
     for (std::size_t from = 0; from <= stored.size();) {
         const std::size_t blank = std::min(stored.find(' ', from), stored.size());
         std::string token = stored.substr(from, blank - from);
         from = blank + 1;
         if (token.empty()) continue;
-        if (IsToken(token)) {
-            _tempItemList.push_back(std::move(token));
-        } else {
+        if (!IsToken(token)) {
             dropped.push_back(std::move(token));
+            continue;
         }
+        // A unit above the highest level is kept, at that level: one token of
+        // nine digits must not become a unit no sum can hold.
+        if (token != "NBox" && token != "PBox" && std::stoi(token) > Define::MaxUnitLevel) {
+            token = std::to_string(Define::MaxUnitLevel);
+            ++lowered;
+        }
+        _tempItemList.push_back(std::move(token));
     }
+    if (dropped.empty() && lowered == 0) return;
+    std::string what;
     if (!dropped.empty()) {
-        engine::Log::Warning(fmt::format("Stored \"TempItemData\" holds {} unknown token(s) \"{}\"; "
-                                         "kept the {} valid one(s)",
-                                         dropped.size(), fmt::join(dropped, " "),
-                                         _tempItemList.size()));
+        what = fmt::format("{} unknown token(s) \"{}\"", dropped.size(), fmt::join(dropped, " "));
     }
+    if (lowered > 0) {
+        what += fmt::format("{}{} unit(s) above level {}, read at that level",
+                            what.empty() ? "" : " and ", lowered, Define::MaxUnitLevel);
+    }
+    engine::Log::Warning(fmt::format("Stored \"TempItemData\" holds {}; kept {} token(s)",
+                                     what, _tempItemList.size()));
 }
 
 void TempItemManager::AddTempItem(const std::string& token) {

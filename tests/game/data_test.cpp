@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/data/data_manager.h"
 #include "game/data/pref_keys.h"
+#include "game/data/stored_value.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
 #include "game_fixture.h"
@@ -206,6 +208,66 @@ TEST_F(DataTest, DamagedSavesAreReadAsFarAsTheyAreValid) {
     EXPECT_EQ(Managers::Data().GetCoin(), 0);
     EXPECT_EQ(CountLog("Stored \"ItemGetData\" is damaged"), 1);
     EXPECT_EQ(CountLog("Stored \"Coin\" is negative"), 1);
+}
+
+TEST_F(DataTest, StoredValuesOutsideTheirRangesAreReadIntoThemWithOneLineNamingTheKey) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* key;
+        int stored;
+        int read;
+    };
+    const std::vector<Case> cases = {
+        {"BossLevel", 0, 1},          {"BossLevel", 7, 6},
+        {"HighLevel", -5, 1},         {"HighLevel", kMax, Define::MaxUnitLevel + 1},
+        {"Coin", kMin, 0},            {"Level", -1, 0},
+        {"Level", kMax, Define::MaxStageLevel}, {"SpawnLevel", kMax, Define::MaxUnitLevel},
+        {"SpawnCount", -3, 0},        {"IsAudio", 7, 1},
+        {"CampLevel", 10, 9},         {"Tutorial_Done", -1, 0},
+        {"WoodCount", kMax, PrefKeys::MaxCount}, {"StageLevel", kMin, 0},
+    };
+    for (const Case& c : cases) {
+        engine::Log::ClearCapture();
+        engine::Prefs::SetInt(c.key, c.stored);
+        EXPECT_EQ(ReadStoredInt(c.key, 0), c.read) << c.key << " " << c.stored;
+        EXPECT_EQ(CountLog("Stored \"" + std::string(c.key) + "\" is"), 1) << c.key;
+        EXPECT_EQ(CountLog(" read as " + std::to_string(c.read)), 1) << c.key;
+        engine::Prefs::DeleteKey(c.key);
+    }
+
+    // The fields the hub and the game flow load hold the same values.
+    engine::Prefs::SetInt("BossLevel", 0);
+    engine::Prefs::SetInt("HighLevel", -5);
+    engine::Prefs::SetInt("Level", kMax);
+    engine::Prefs::SetInt("SpawnLevel", kMax);
+    engine::Prefs::SetInt("IsHaptic", -2);
+    // A cell above the highest unit level is no board data value: it and
+    // the cells after it read as empty.
+    engine::Prefs::SetString("UnitData", "3,2147483647,3");
+    engine::Prefs::SetString("TempItemData", "999999999 NBox 7 ");
+    engine::Log::ClearCapture();
+    DataManager& data = Managers::Data();
+    EXPECT_EQ(data.BossLevel, 1);
+    EXPECT_EQ(data.GetHighLevel(), 1);
+    EXPECT_EQ(data.UnitData[0], 3);
+    EXPECT_EQ(data.UnitData[1], DataManager::kEmpty);
+    EXPECT_EQ(data.UnitData[2], DataManager::kEmpty);
+    EXPECT_EQ(Managers::TempItem()->Tokens(),
+              (std::vector<std::string>{std::to_string(Define::MaxUnitLevel), "NBox", "7"}));
+    GameManager& flow = *Managers::Game();
+    flow.Init();
+    EXPECT_EQ(flow.Level, Define::MaxStageLevel);
+    EXPECT_EQ(flow.SpawnLevel, Define::MaxUnitLevel);
+    EXPECT_TRUE(flow.IsOnHaptic);
+    EXPECT_EQ(flow.GetGridSize(), 5);
+    for (const char* key : {"BossLevel", "HighLevel", "Level", "SpawnLevel", "IsHaptic", "UnitData",
+                            "TempItemData"}) {
+        EXPECT_EQ(CountLog("Stored \"" + std::string(key) + "\""), 1) << key;
+    }
+    // Tables indexed by the values read stay inside.
+    EXPECT_EQ(Define::GetSpawnPrice(flow.SpawnLevel), Define::SpawnPrice.back());
+    EXPECT_EQ(Define::GetTargetSpawnCount(flow.SpawnLevel), Define::TargetSpawnCount.back());
 }
 
 TEST_F(DataTest, StoredValuesOfTheWrongKindAreLoggedAndReadAsDefaults) {
