@@ -1,8 +1,16 @@
 #pragma once
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 class Automation;
+
+// Throws for a request that would wait `seconds` of game time while game
+// time stands still (time scale zero): no count of frames would end it.
+void RefuseIfTimeStandsStill(const engine::World& world, double seconds);
 
 // Every engine-level request: what follows, together.
 void RegisterEngineCommands(Automation& automation);

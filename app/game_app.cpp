@@ -149,6 +149,7 @@ int RunGame(const Options& options, const GameSetup& setup) {
         return Fail(kExitSetupFailed, "cannot write the log file in {}", *dataDir);
     }
     engine::Log::Info(fmt::format("Data directory {}", dataDir->string()));
+    if (options.prefsWait) engine::Prefs::SetBusyTimeout(*options.prefsWait);
     if (!engine::Prefs::Open(*dataDir / kPrefsFile)) {
         return Fail(kExitSetupFailed, "cannot open the preference store in {}", *dataDir);
     }

@@ -42,9 +42,9 @@ std::string CheckSeed(const std::string& text) {
     return {};
 }
 
-// CLI11 would take 1e3, 0x10 or a number past the largest; a count of
-// frames is written in decimal digits.
-std::string CheckFrames(const std::string& text) {
+// CLI11 would take 1e3, 0x10 or a number past the largest; a count (of
+// frames, of milliseconds) is written in decimal digits.
+std::string CheckCount(const std::string& text) {
     std::int64_t count = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || count < 0) {
@@ -88,7 +88,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::int64_t frames = 0;
     auto* framesOption = cli.add_option("--frames", frames, "Run this many frames, then exit")
                              ->type_name("N")
-                             ->check(CheckFrames);
+                             ->check(CheckCount);
     std::string screenshot;
     auto* screenshotOption = cli.add_option("--screenshot", screenshot,
                                             "Render --frames frames (default 1) in a window and write a PNG")
@@ -97,6 +97,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* fixtureOption = cli.add_option("--prefs", fixture,
                                          "Write the keys of this JSON object into the preference store first")
                               ->type_name("FILE");
+
+    std::int64_t prefsWait = 0;
+    auto* prefsWaitOption =
+        cli.add_option("--prefs-wait", prefsWait,
+                       "Milliseconds a flush waits for another program holding the preference store (default 1000)")
+            ->type_name("MS")
+            ->check(CheckCount);
 
     screenshotOption->excludes("--automation");
     screenshotOption->excludes("--headless");
@@ -121,6 +128,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (*framesOption) options.frames = frames;
     if (*screenshotOption) options.screenshot = screenshot;
     if (*fixtureOption) options.prefsFixture = fixture;
+    if (*prefsWaitOption) options.prefsWait = std::chrono::milliseconds(prefsWait);
     return parsed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,8 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> prefsFixture;
+    // How long a flush waits for another program holding the store.
+    std::optional<std::chrono::milliseconds> prefsWait;
 };
 
 // Either the options to run with, or the exit status to leave with at once

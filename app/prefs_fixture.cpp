@@ -1,10 +1,14 @@
 #include "app/prefs_fixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -16,14 +20,47 @@
 #include "engine/prefs/prefs.h"
 
 namespace app {
+namespace {
+
+// Far above any save (a damaged value of a megabyte included), far below
+// what would strain memory; a device that never ends stops here.
+constexpr std::size_t kMaxFixtureBytes = 16 << 20;
+
+// The whole file, or nothing with the reason in `error`.
+std::optional<std::string> ReadFixture(const std::filesystem::path& file, std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = fmt::format("cannot read the prefs fixture {}: {}", file.string(), std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string text;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = fmt::format("cannot read the prefs fixture {}: {}", file.string(), std::strerror(errno));
+            break;
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > kMaxFixtureBytes) {
+            error = fmt::format("prefs fixture {} is larger than {} bytes", file.string(), kMaxFixtureBytes);
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
 
 std::string ApplyPrefsFixture(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fmt::format("cannot read the prefs fixture {}", file.string());
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return fmt::format("cannot read the prefs fixture {}", file.string());
     std::string error;
-    const nlohmann::json fixture = ParseStrictJson(text, kMaxRequestDepth, error);
+    const std::optional<std::string> text = ReadFixture(file, error);
+    if (!text) return error;
+    const nlohmann::json fixture = ParseStrictJson(*text, kMaxRequestDepth, error);
     if (fixture.is_discarded()) return fmt::format("prefs fixture {}: {}", file.string(), error);
     if (!fixture.is_object()) {
         return fmt::format("prefs fixture {} must be a JSON object, not {}", file.string(), fixture.type_name());

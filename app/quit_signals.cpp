@@ -17,6 +17,8 @@ void InstallQuitSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a logout is a quit too, not a loss of the writes.
+    sigaction(SIGHUP, &action, nullptr);
     // A reader of our answers going away must not kill us before the flush.
     std::signal(SIGPIPE, SIG_IGN);
 }

@@ -2,8 +2,8 @@
 
 namespace app {
 
-// SIGINT and SIGTERM only raise a flag; the main thread notices it between
-// frames and exits normally, flushing the preference store.
+// SIGINT, SIGTERM and SIGHUP only raise a flag; the main thread notices it
+// between frames and exits normally, flushing the preference store.
 void InstallQuitSignals();
 bool QuitSignalled();
 

@@ -85,6 +85,7 @@ void RegisterTargetCommands(Automation& automation) {
         const glm::vec2 at = Locate(automation, request.Object("target"));
         const double seconds = request.Number("seconds", 0.0, kMaxSecondsPerRequest);
         engine::World& world = automation.World();
+        RefuseIfTimeStandsStill(world, seconds);
         const double end = world.Time().time + seconds;
         Press(automation, Action::Down, at);
         for (std::int64_t frame = 0; frame < kMaxFramesPerRequest && world.Time().time < end; ++frame) {

@@ -39,6 +39,13 @@ bool RunUntil(Automation& automation, double seconds, const std::function<bool()
 
 }  // namespace
 
+void RefuseIfTimeStandsStill(const engine::World& world, double seconds) {
+    if (seconds > 0.0 && world.Time().timeScale <= 0.0f) {
+        throw RequestError(fmt::format("game time stands still (time scale {}): {} s would never pass",
+                                       world.Time().timeScale, seconds));
+    }
+}
+
 void RegisterTimeCommands(Automation& automation) {
     automation.Register("step", [&automation](const Request& request) {
         const auto frames = request.Integer("frames", 0, kMaxFramesPerRequest);
@@ -49,6 +56,7 @@ void RegisterTimeCommands(Automation& automation) {
     automation.Register("wait", [&automation](const Request& request) {
         const double seconds = request.Number("seconds", 0.0, kMaxSecondsPerRequest);
         engine::World& world = automation.World();
+        RefuseIfTimeStandsStill(world, seconds);
         const double end = world.Time().time + seconds;
         if (!RunUntil(automation, seconds, [&] { return world.Time().time >= end; })) {
             throw RequestError(fmt::format("game time did not advance by {} s within {} frames (time scale {})",

@@ -25,8 +25,6 @@ namespace {
 // the store's path is kept aside instead of being written into.
 constexpr int kApplicationId = 0x4D4C5046;
 constexpr int kSchemaVersion = 1;
-// Another running copy of the game may hold the file; wait briefly, not forever.
-constexpr int kBusyTimeoutMs = 1000;
 
 using KeyMap = std::map<std::string, PrefValue, std::less<>>;
 using PendingMap = std::map<std::string, std::optional<PrefValue>, std::less<>>;
@@ -37,11 +35,17 @@ struct StoreState {
     KeyMap stored;
     PendingMap pending;
     bool clearAll = false;  // the next flush empties the table first
+    // Another program may hold the file; wait briefly, not forever.
+    std::chrono::milliseconds busyTimeout = Prefs::kDefaultBusyTimeout;
 };
 
 StoreState& State() {
     static StoreState state;
     return state;
+}
+
+int BusyTimeoutMs() {
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(State().busyTimeout.count(), 0, INT_MAX));
 }
 
 class Statement {
@@ -203,7 +207,7 @@ Attempt TryOpen(const std::filesystem::path& file) {
         return Refuse(db, existed ? OpenOutcome::Unusable : OpenOutcome::Failed, "cannot be opened: " + reason);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, BusyTimeoutMs());
 
     {
         Statement check(db, "PRAGMA quick_check");
@@ -345,19 +349,28 @@ void ApplyPending(StoreState& state) {
 
 bool Commit(StoreState& state) {
     sqlite3* db = state.db;
-    bool ok = Exec(db, "BEGIN IMMEDIATE") && (!state.clearAll || Exec(db, "DELETE FROM prefs"));
-    Statement upsert(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
-    Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
-    ok = ok && upsert.Ok() && erase.Ok();
-    for (auto it = state.pending.begin(); ok && it != state.pending.end(); ++it) {
-        Statement& statement = it->second ? upsert : erase;
-        statement.BindText(1, it->first);
-        if (it->second) statement.Bind(2, *it->second);
-        ok = statement.Run();
+    // Read at the failing call: any later call (even a successful prepare)
+    // replaces SQLite's message with "not an error".
+    std::string message;
+    const auto check = [&](bool ok) {
+        if (!ok && message.empty()) message = sqlite3_errmsg(db);
+        return ok;
+    };
+    bool ok = check(Exec(db, "BEGIN IMMEDIATE")) && check(!state.clearAll || Exec(db, "DELETE FROM prefs"));
+    if (ok) {
+        Statement upsert(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+        ok = check(upsert.Ok());
+        Statement erase(db, "DELETE FROM prefs WHERE key = ?1");
+        ok = ok && check(erase.Ok());
+        for (auto it = state.pending.begin(); ok && it != state.pending.end(); ++it) {
+            Statement& statement = it->second ? upsert : erase;
+            statement.BindText(1, it->first);
+            if (it->second) statement.Bind(2, *it->second);
+            ok = check(statement.Run());
+        }
     }
-    ok = ok && Exec(db, "COMMIT");
+    ok = ok && check(Exec(db, "COMMIT"));
     if (ok) return true;
-    const std::string message = sqlite3_errmsg(db);
     if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
     Log::Error(fmt::format("Preference store {}: flush failed ({}); {} writes kept pending",
                            state.file.string(), message, state.pending.size()));
@@ -432,6 +445,12 @@ void Prefs::Close() {
 }
 
 bool Prefs::IsOpen() { return State().db != nullptr; }
+
+void Prefs::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    StoreState& state = State();
+    state.busyTimeout = timeout;
+    if (state.db != nullptr) sqlite3_busy_timeout(state.db, BusyTimeoutMs());
+}
 
 const std::filesystem::path& Prefs::File() { return State().file; }
 

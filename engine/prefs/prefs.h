@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -29,6 +30,10 @@ public:
     // Flushes, then closes; the store is empty and memory-only afterwards.
     static void Close();
     static bool IsOpen();
+    // How long a flush (and Open) waits for another process that holds the
+    // file before it fails. Applies to the open store too.
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{1000};
+    static void SetBusyTimeout(std::chrono::milliseconds timeout);
     // The file given to the last successful Open(), empty when memory-only.
     static const std::filesystem::path& File();
 

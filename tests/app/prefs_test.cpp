@@ -55,9 +55,9 @@ TEST(Prefs, BadFixtureIsRefusedAndLeavesTheStoreAsItWas) {
     ASSERT_EQ(RunMergelane({"--headless", "--frames", "0", "--data-dir", data.string(), "--prefs", good.string()}).status, 0);
 
     const struct {
-        const char* text;
+        std::string text;
         const char* reason;
-    } cases[] = {
+    } texts[] = {
         {"{\"Coin\": 5,", "not valid JSON"},
         {"[1, 2]", "JSON object"},
         {"7", "JSON object"},
@@ -66,18 +66,32 @@ TEST(Prefs, BadFixtureIsRefusedAndLeavesTheStoreAsItWas) {
         {R"({"Coin": 5, "List": [1]})", "List"},
         {R"({"Coin": 5, "Gone": null})", "Gone"},
         {R"({"Coin": 5, "Huge": 3000000000})", "Huge"},
+        {R"({"Coin": 5, "Huge": 9223372036854775808})", "Huge"},
+        {R"({"Coin": 5, "Huge": 123456789012345678901234567890})", "64 bits"},
         {R"({"Coin": 5, "Vast": 1e300})", "Vast"},
         {R"({"Coin": 5, "Coin": 6})", "more than once"},
+        {std::string("{\"Coin\":5}\0garbage", 18), "NUL"},
     };
-    for (const auto& c : cases) {
+    // Files that are not files to read: every one a clear message, none a crash.
+    const struct {
+        std::filesystem::path path;
+        const char* reason;
+    } paths[] = {
+        {dir.Path() / "none.json", "No such file"},
+        {dir.Path(), "Is a directory"},
+        {"/dev/zero", "larger than"},
+    };
+    for (const auto& c : texts) {
         const auto bad = WriteFile(dir.Path() / "bad.json", c.text);
         const Exit exit = RunMergelane({"--headless", "--frames", "0", "--data-dir", data.string(), "--prefs", bad.string()});
-        EXPECT_NE(exit.status, 0) << c.text;
+        EXPECT_EQ(exit.status, 2) << c.text << "\nstderr: " << exit.err;
         EXPECT_NE(exit.err.find(c.reason), std::string::npos) << c.text << "\nstderr: " << exit.err;
     }
-    const Exit missing = RunMergelane({"--headless", "--data-dir", data.string(), "--prefs", (dir.Path() / "none.json").string()});
-    EXPECT_NE(missing.status, 0);
-    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+    for (const auto& c : paths) {
+        const Exit exit = RunMergelane({"--headless", "--frames", "0", "--data-dir", data.string(), "--prefs", c.path.string()});
+        EXPECT_EQ(exit.status, 2) << c.path << "\nstderr: " << exit.err;
+        EXPECT_NE(exit.err.find(c.reason), std::string::npos) << c.path << "\nstderr: " << exit.err;
+    }
 
     Game game({.dataDir = data});
     EXPECT_EQ(Stored(game), kSave);
@@ -86,7 +100,7 @@ TEST(Prefs, BadFixtureIsRefusedAndLeavesTheStoreAsItWas) {
 // Another process holding the store's write lock makes every flush fail:
 // quit says so and keeps the game up, and the end of input exits non-zero.
 TEST(Prefs, AFlushThatFailsIsNeverPassedOffAsACleanExit) {
-    Game game({.args = {"--headless", "--demo"}});
+    Game game({.args = {"--headless", "--demo", "--prefs-wait", "20"}});
     game.Tap("DemoButton");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((game.DataDir() / "prefs.sqlite").c_str(), &other), SQLITE_OK);
@@ -98,6 +112,7 @@ TEST(Prefs, AFlushThatFailsIsNeverPassedOffAsACleanExit) {
     const Exit exit = game.WaitExit();
     EXPECT_NE(exit.status, 0);
     EXPECT_NE(exit.err.find("could not be flushed"), std::string::npos) << exit.err;
+    EXPECT_NE(exit.err.find("flush failed (database is locked)"), std::string::npos) << exit.err;
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

@@ -100,6 +100,7 @@ TEST(Protocol, BadRequestsAreRefusedAndChangeNothing) {
         {R"({"cmd":"tap","target":{"x":1e300,"y":2}})", "x"},
         {R"({"cmd":"pointer","action":"down","x":1,"y":-1e39})", "y"},
         {R"({"cmd":"wait","seconds":1e400})", "JSON"},
+        {R"({"cmd":"step","frames":100000000000000000000000000000})", "64 bits"},
         {R"({"cmd":"state","cmd":"quit"})", "cmd"},
         {R"({"cmd":"step","frames":1,"frames":100})", "more than once"},
         {R"({"cmd":"tap","target":{"x":1,"y":2,"x":3}})", "more than once"},
@@ -121,6 +122,9 @@ TEST(Protocol, BadRequestsAreRefusedAndChangeNothing) {
         const std::string error = game.SendLine(line).value("error", "");
         EXPECT_NE(error.find("deep"), std::string::npos) << error;
     }
+    // A NUL byte would otherwise end the request early and run it.
+    const std::string withNul("{\"cmd\":\"step\",\"frames\":1}\0junk", 30);
+    EXPECT_NE(game.SendLine(withNul).value("error", "").find("NUL"), std::string::npos);
     for (const auto& c : cases) {
         const Json answer = game.SendLine(c.line);
         EXPECT_EQ(answer["ok"], false) << c.line << " -> " << answer.dump();
@@ -174,6 +178,7 @@ TEST(Protocol, EveryWayOfEndingIsANormalExitThatFlushes) {
         {"end of input", [](Game& game) { game.CloseInput(); }},
         {"SIGINT", [](Game& game) { game.Signal(SIGINT); }},
         {"SIGTERM", [](Game& game) { game.Signal(SIGTERM); }},
+        {"SIGHUP", [](Game& game) { game.Signal(SIGHUP); }},
     };
     for (const auto& ending : endings) {
         TempDir dir;

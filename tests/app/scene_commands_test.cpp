@@ -205,13 +205,21 @@ TEST_F(SceneCommands, DragAndHoldMoveThePointerFrameByFrame) {
     EXPECT_FALSE(world.System<engine::Input>().Held());
 }
 
-// With game time stopped a hold cannot last its seconds: it says so, as
-// wait does, and still lets go.
-TEST_F(SceneCommands, HoldWhileGameTimeStandsStillFailsAndReleases) {
+// With game time stopped no frame count would end a wait or a hold: both
+// refuse at once, run no frame and leave the pointer up.
+TEST_F(SceneCommands, WaitAndHoldRefuseAtOnceWhileGameTimeStandsStill) {
     world.Time().timeScale = 0.0f;
-    EXPECT_NE(Error({{"cmd", "hold"}, {"target", {{"x", 10}, {"y", 20}}}, {"seconds", 0.5}}).find("time scale"),
-              std::string::npos);
-    EXPECT_FALSE(world.System<engine::Input>().Held());
+    const Json requests[] = {
+        {{"cmd", "wait"}, {"seconds", 0.5}},
+        {{"cmd", "hold"}, {"target", {{"x", 10}, {"y", 20}}}, {"seconds", 0.5}},
+    };
+    for (const Json& request : requests) {
+        EXPECT_THAT(Error(request), ::testing::HasSubstr("stands still")) << request.dump();
+        EXPECT_EQ(Frame(), 0) << request.dump();
+        EXPECT_FALSE(world.System<engine::Input>().Held()) << request.dump();
+    }
+    // Nothing to wait for is no wait at all.
+    EXPECT_EQ(Ok({{"cmd", "wait"}, {"seconds", 0}})["frame"], 0);
 }
 
 TEST_F(SceneCommands, ObjectAndCellTargetsProjectThroughTheMainCamera) {

@@ -162,6 +162,7 @@ TEST_F(PrefsRecovery, AFailedFlushKeepsItsWritesForTheNextOne) {
     ASSERT_TRUE(Prefs::Save());
 
     // Another process holding the write lock past the wait makes the flush fail.
+    Prefs::SetBusyTimeout(std::chrono::milliseconds(20));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -171,7 +172,9 @@ TEST_F(PrefsRecovery, AFailedFlushKeepsItsWritesForTheNextOne) {
     const std::size_t mark = Log::Count();
     EXPECT_FALSE(Prefs::Save());
     EXPECT_GT(Log::Count(), mark);
-    EXPECT_TRUE(Log::Contains("flush failed"));
+    // The store's own reason, not what a later call left behind.
+    EXPECT_TRUE(Log::Contains("flush failed (database is locked)"));
+    EXPECT_FALSE(Log::Contains("not an error"));
     EXPECT_EQ(Prefs::Stored(), (std::map<std::string, PrefValue>{{"Coin", 1}}));
     EXPECT_EQ(Prefs::Pending().size(), 2u);
     EXPECT_EQ(Prefs::GetInt("Coin"), 2);
