@@ -8,6 +8,7 @@ void RegisterEngineCommands(Automation& automation) {
     RegisterReadingCommands(automation);
     RegisterPrefsCommands(automation);
     RegisterSoundCommands(automation);
+    RegisterFramesCommand(automation);
 }
 
 }  // namespace app

@@ -23,5 +23,7 @@ void RegisterPrefsCommands(Automation& automation);
 // Records from its registration on what the game plays and pulses, headless
 // and in a window alike.
 void RegisterSoundCommands(Automation& automation);
+// `frames`: real-time figures of the frames drawn since it last answered.
+void RegisterFramesCommand(Automation& automation);
 
 }  // namespace app

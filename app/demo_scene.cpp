@@ -118,6 +118,10 @@ void BuildButton(engine::World& world) {
 }  // namespace
 
 void BuildDemoScene(engine::World& world) {
+    // Paced as the game paces its frames, so that the demo measures like it.
+    world.Time().targetFrameRate = 60;
+    world.Time().vSyncCount = 0;
+
     engine::GameObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.GetTransform().SetPosition({0.0f, 6.5f, -7.0f});
     cameraObject.GetTransform().SetEulerAngles({35.0f, 0.0f, 0.0f});

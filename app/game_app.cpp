@@ -67,7 +67,10 @@ void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, platform::Head
             answers.Write(ErrorAnswer(fmt::format("request longer than {} bytes refused", kMaxRequestBytes)));
             continue;
         }
-        answers.Write(automation.Handle(item->line));
+        const Json answer = automation.Handle(item->line);
+        // What the request ran is on screen before it is answered.
+        frames.Pause();
+        answers.Write(answer);
         if (automation.QuitRequested()) break;
     }
 }
@@ -77,6 +80,7 @@ int RunScreenshot(FrameDriver& frames, const Options& options) {
     for (std::int64_t i = 0; i < count; ++i) {
         if (!frames.Run()) break;
     }
+    frames.FinishFrame();
     if (!frames.Platform().SaveScreenshot(*options.screenshot)) {
         return Fail(kExitFailure, "no screenshot written to {}", *options.screenshot);
     }
@@ -85,8 +89,9 @@ int RunScreenshot(FrameDriver& frames, const Options& options) {
 
 void RunFrames(FrameDriver& frames, std::optional<std::int64_t> count) {
     for (std::int64_t i = 0; !count || i < *count; ++i) {
-        if (!frames.Run()) return;
+        if (!frames.Run()) break;
     }
+    frames.FinishFrame();
 }
 
 std::uint64_t StartSeed(const Options& options) {
