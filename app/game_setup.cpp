@@ -16,6 +16,7 @@ GameSetup MergelaneSetup() {
         .extendAutomation =
             [](Automation& automation) {
                 for (auto& [name, field] : game::GameStateFields()) automation.AddStateField(name, std::move(field));
+                automation.SetCellLocator(game::CellCentre);
             },
     };
 }

@@ -4,7 +4,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/render/render_assets.h"
 #include "engine/scene/world.h"
+#include "game/board/board_scene.h"
+#include "game/board/board_templates.h"
+#include "game/board/grid_manager.h"
+#include "game/board/unit_manager.h"
 #include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/scenes.h"
@@ -12,17 +17,26 @@
 #include "game/core/ui.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
+#include "game/data/pref_keys.h"
+#include "game/data/stored_value.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/merge_cam.h"
+#include "game/ui/ui_game_scene.h"
 
 namespace game {
 
 void RegisterAssets() {
     RegisterSoundLoader();
+    engine::EnsureRenderAssetLoaders();
     RegisterCoreTemplates();
+    RegisterBoardTemplates();
+    RegisterGameSceneTemplate();
 }
 
 void LoadGameScene(engine::World& world) {
     world.LoadScene(std::string(Define::Name(Define::Scene::Game)));
+    BuildCameras();
+    BuildBoardScene();
     world.CreateObject("GameScene").AddComponent<GameScene>();
 }
 
@@ -60,10 +74,19 @@ StateFields GameStateFields() {
         {"BossLevel", From(&Managers::Data, [](const DataManager& data) { return data.BossLevel; })},
         {"UnitData", From(&Managers::Data, [](const DataManager& data) { return data.UnitData; })},
         {"Reserve", From(&Managers::TempItem, [](const TempItemManager& reserve) { return reserve.Tokens(); })},
+        {"IsMerge", From(&Managers::UnitMan, [](const UnitManager& roster) { return roster.IsMerge(); })},
+        {"Tutorial", From(&Managers::Data, [](const DataManager&) { return ReadStoredInt(PrefKeys::TutorialDone, 0); })},
         {"IsOnHaptic", From(&Managers::Game, [](const GameManager& flow) { return flow.IsOnHaptic; })},
         {"IsOnAudio", From(&Managers::Game, [](const GameManager& flow) { return flow.IsOnAudio; })},
         {"Popups", From(&Managers::UI, PopupNames)},
     };
+}
+
+std::optional<glm::vec3> CellCentre(int index) {
+    if (!Managers::Exists()) return std::nullopt;
+    const GridManager* grid = Managers::Grid();
+    if (grid == nullptr || grid->Cell(index) == nullptr) return std::nullopt;
+    return grid->Cell(index)->GetTransform().Position();
 }
 
 }  // namespace game

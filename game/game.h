@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -29,5 +30,9 @@ using StateFields = std::map<std::string, StateField, std::less<>>;
 // The game's `state` fields by name, each read on its own so that waiting on
 // one field costs only that field.
 StateFields GameStateFields();
+
+// World position of the centre of board cell `index`, or nothing when the
+// board has no such cell.
+std::optional<glm::vec3> CellCentre(int index);
 
 }  // namespace game

@@ -1,16 +1,55 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/component.h"
+#include "game/core/define.h"
 
 namespace game {
 
-// Creates, merges, sells and releases the player's units. One instance, on
-// the hub's host object.
+class Unit;
+
+// Creates, merges, sells and releases the player's units. The stored board
+// data is the army: the board is refilled from it at every merge phase.
+// One instance, on the hub's host object.
 class UnitManager : public engine::Component {
 public:
+    // True while a merge animation runs; the run may not start meanwhile.
+    bool IsMerge() const { return _isMerge; }
+    int MergeCount() const { return _mergeCount; }
+
     // A free board cell drawn uniformly over the current board, or -1 when
     // the board has none.
     static int DrawEmptyCell();
+
+    // Fills the board from the stored board data (no sound, effect or save).
+    void SpawnUnitandItems();
+    // A unit of `level` in a cell; unless `isSetting`, with its sound,
+    // effect and a save of the board.
+    Unit* SpawnUnit(int gridIndex, int level, bool isSetting);
+    void SpawnItem(int index, Define::ItemType type);
+    // level < 0 buys a unit at the spawn level; level >= 0 gives one. Does
+    // nothing on a full board or, for a purchase, without the coins.
+    void RandomSpawnUnit(int level);
+    // Gives a box on a random free cell, stored at once.
+    void RandomSpawnItem(Define::ItemType type);
+    // Merges `unit2` (dragged) into `unit1` (target); both cells are already
+    // cleared and the target cell reserved.
+    void MergeUnit(Unit* unit1, Unit* unit2);
+    void ReturnUnit(Unit* unit);
+    void SellUnit(Unit* unit);
+
+    // Army strength over the board's units, grouped by column.
+    std::uint64_t GetUnitBestDamage() const;
+    // The largest column sum of total damage, not the board's total.
+    std::uint64_t GetUnitTotalDamage() const;
+    std::uint64_t GetOneKillCut() const;
+
+private:
+    Unit* MakeUnit(int level);
+
+    bool _isMerge = false;
+    int _mergeCount = 0;
 };
 
 }  // namespace game

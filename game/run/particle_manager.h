@@ -1,11 +1,29 @@
 #pragma once
 
+#include <map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "game/core/define.h"
 
 namespace game {
 
-// Spawns the particle effects named by Define::EffectType.
+// Plays the one-shot effects named by Define::EffectType, reusing finished
+// ones: each effect switches its own object off when it has played.
 // One instance, on the hub's host object.
-class ParticleManager : public engine::Component {};
+class ParticleManager : public engine::Component {
+public:
+    void SpawnEffect(Define::EffectType type, const glm::vec3& position);
+    // A free effect of the type, made from its template when all are busy;
+    // nothing when the template is missing (the loader logs it).
+    engine::GameObject* GetEffect(Define::EffectType type);
+
+private:
+    std::map<Define::EffectType, std::vector<engine::Ref<engine::GameObject>>> _effectDic;
+};
 
 }  // namespace game

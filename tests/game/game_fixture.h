@@ -73,6 +73,12 @@ public:
     void ShowNewLevelPopup(int newLevel) override {
         calls.push_back("ShowNewLevelPopup " + std::to_string(newLevel));
     }
+    bool IsUITouch() const override { return !overWidget; }
+    void CloseLobbyUI() override { calls.push_back("CloseLobbyUI"); }
+    void ShowMergeUI() override { calls.push_back("ShowMergeUI"); }
+
+    // Whether the pointer is taken to be over a widget of the screen.
+    bool overWidget = false;
 
     std::vector<std::string> calls;
 };

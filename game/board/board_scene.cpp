@@ -1,0 +1,35 @@
+#include "game/board/board_scene.h"
+
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "game/board/grid_zone.h"
+#include "game/board/input_manager.h"
+
+namespace game {
+
+void BuildBoardScene() {
+    // Flat on the ground: the plate's local y runs along the board's rows.
+    engine::GameObject& zone = engine::GameObject::Create("GridZone");
+    zone.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    zone.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    zone.AddComponent<engine::SpriteRenderer>().sortingOrder = 1;
+    engine::GameObject& dark = engine::GameObject::Create("BlackFloor", &zone.GetTransform());
+    // Solid and a little below the tiles (local +z is world down here), so
+    // that the see-through tile plate always draws over it.
+    dark.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.03f});
+    dark.AddComponent<engine::MeshRenderer>("BlackFloor", "White");
+    // Reads its renderer and its plate: made last.
+    zone.AddComponent<GridZone>();
+
+    // Covers the five-row board and the bin beyond it with room around, so
+    // that a drag follows the finger anywhere near the board.
+    engine::GameObject& plane = engine::GameObject::Create("DragPlane");
+    plane.SetLayer(InputManager::kPlaneLayer);
+    auto& collider = plane.AddComponent<engine::BoxCollider>();
+    collider.size = {14.0f, 0.02f, 16.0f};
+    collider.center = {0.0f, 0.0f, 0.5f};
+}
+
+}  // namespace game

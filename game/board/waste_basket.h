@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace game {
+
+// Marks the sell bin: a unit dropped on it is sold.
+class WasteBasket : public engine::Component {
+protected:
+    bool TakesFrameSteps() const override { return false; }
+};
+
+}  // namespace game
