@@ -18,6 +18,7 @@
 #include "game/flow/game_manager.h"
 #include "game/game.h"
 #include "game/run/unit.h"
+#include "game/run/unit_controller.h"
 #include "game_fixture.h"
 
 namespace game::testing_support {
