@@ -85,20 +85,17 @@ class ResourceManager {
 public:
     explicit ResourceManager(PoolManager& pool) : _poolManager(pool) {}
 
-    // The asset of kind T at `path`, or nothing. Misses are cached too, so the
-    // store is asked once per path.
+    // The asset of kind T at `path`, or nothing. A path answers only for the
+    // kind it was first asked as; the store itself caches the asset (and a
+    // miss), so it is loaded once per path.
     template <class T>
     std::shared_ptr<T> Load(const std::string& path) {
         if constexpr (std::is_same_v<T, engine::Template>) {
             if (auto original = _poolManager.GetOriginal(path)) return original;
         }
-        if (auto it = loadedAsset.find(path); it != loadedAsset.end()) {
-            if (it->second.kind != std::type_index(typeid(T))) return nullptr;
-            return std::static_pointer_cast<T>(it->second.asset);
-        }
-        std::shared_ptr<T> asset = engine::Resources::Load<T>(path);
-        loadedAsset.emplace(path, Cached{std::type_index(typeid(T)), asset});
-        return asset;
+        const auto [kind, first] = _loadedKind.try_emplace(path, typeid(T));
+        if (kind->second != std::type_index(typeid(T))) return nullptr;
+        return engine::Resources::Load<T>(path);
     }
 
     // Under `parent` (none: the top level of the scene); nothing, with a log
@@ -116,16 +113,11 @@ public:
     void Destroy(engine::GameObject* go, float timer = 0.0f);
 
 private:
-    struct Cached {
-        std::type_index kind;
-        std::shared_ptr<void> asset;
-    };
-
     void ReleaseAfter(engine::GameObject& go, float timer);
     void ReleaseNow(engine::GameObject& go);
 
     PoolManager& _poolManager;
-    std::unordered_map<std::string, Cached> loadedAsset;
+    std::unordered_map<std::string, std::type_index> _loadedKind;
 };
 
 }  // namespace game

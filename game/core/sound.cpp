@@ -43,7 +43,7 @@ engine::AudioSource* SoundManager::Source(Define::Sound type) const {
 void SoundManager::Play(const std::string& path, float volume) {
     if (!IsOnAudio()) return;
     const auto channel = static_cast<Define::Sound>(effectCount);
-    Play(GetOrAddAudioClip(path, channel), channel, volume);
+    Play(GetOrAddAudioClip(path), channel, volume);
     effectCount = (effectCount + 1) % kEffectChannels;
 }
 
@@ -65,17 +65,8 @@ void SoundManager::Play(const std::shared_ptr<const engine::AudioClip>& clip, De
     effect->PlayOneShot(clip);
 }
 
-std::shared_ptr<const engine::AudioClip> SoundManager::GetOrAddAudioClip(const std::string& path,
-                                                                         Define::Sound type) {
-    std::shared_ptr<const engine::AudioClip> clip;
-    if (type == Define::Sound::Bgm) {
-        clip = Managers::Resource().Load<engine::AudioClip>(path);
-    } else if (auto it = _audioClips.find(path); it != _audioClips.end()) {
-        clip = it->second;
-    } else {
-        clip = Managers::Resource().Load<engine::AudioClip>(path);
-        _audioClips.emplace(path, clip);
-    }
+std::shared_ptr<const engine::AudioClip> SoundManager::GetOrAddAudioClip(const std::string& path) {
+    std::shared_ptr<const engine::AudioClip> clip = Managers::Resource().Load<engine::AudioClip>(path);
     if (!clip) engine::Log::Error("AudioClip Missing ! " + path);
     return clip;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -12,7 +11,7 @@
 
 namespace game {
 
-// Every sound effect of the game: clips by resource path, cached, played on
+// Every sound effect of the game: clips by resource path, played on
 // three effect channels in turn so that recent effects keep their own volume.
 // Nothing sounds, loads or advances while the player has sound switched off.
 class SoundManager {
@@ -32,12 +31,11 @@ private:
     static constexpr int kEffectChannels = 3;
     static bool IsOnAudio();
 
-    std::shared_ptr<const engine::AudioClip> GetOrAddAudioClip(const std::string& path,
-                                                               Define::Sound type);
+    // Loaded once per path: the resource store keeps it (and a miss).
+    std::shared_ptr<const engine::AudioClip> GetOrAddAudioClip(const std::string& path);
 
     std::array<engine::Ref<engine::AudioSource>, static_cast<std::size_t>(Define::Sound::MaxCount)>
         _audioSources;
-    std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> _audioClips;
     int effectCount = 0;
 };
 

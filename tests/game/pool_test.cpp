@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/resource/resources.h"
@@ -158,6 +160,26 @@ TEST_F(PoolTest, LoadCachesMissesAndTellsKindsApart) {
     // A path cached as one kind gives nothing when asked as another.
     ASSERT_NE(Managers::Resource().Load<engine::Template>("Crate"), nullptr);
     EXPECT_EQ(Managers::Resource().Load<engine::TextAsset>("Crate"), nullptr);
+}
+
+TEST_F(PoolTest, TheStoreIsTheOneCacheSoItsResetReachesTheGame) {
+    struct Probe {
+        int serial;
+    };
+    auto loads = std::make_shared<int>(0);
+    engine::Resources::RegisterLoader<Probe>(
+        [loads](const std::string&) { return std::make_shared<Probe>(Probe{++*loads}); });
+    ResourceManager& resources = Managers::Resource();
+    const std::shared_ptr<Probe> first = resources.Load<Probe>("probe");
+    EXPECT_EQ(resources.Load<Probe>("probe"), first);
+    EXPECT_EQ(*loads, 1);
+
+    // A second copy kept by the game would hand out the stale asset here.
+    engine::Resources::ClearCache();
+    const std::shared_ptr<Probe> fresh = resources.Load<Probe>("probe");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(fresh->serial, 2);
 }
 
 }  // namespace
