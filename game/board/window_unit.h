@@ -3,12 +3,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "game/data/board_access.h"
 
 namespace game {
 
 // A display-only soldier of a given level (previews and popups): a body with
 // hat, weapon and cloak holders whose meshes follow the level.
-class WindowUnit : public engine::Component {
+class WindowUnit : public engine::Component, public LevelLook {
 public:
     // Levels above this one all look like it.
     static constexpr int kLastLook = 15;
@@ -17,7 +18,7 @@ public:
     void SetHolders(engine::MeshRenderer* skin, engine::MeshRenderer* weapon,
                     engine::MeshRenderer* hat, engine::MeshRenderer* cloak);
 
-    void Setting(int level);
+    void Setting(int level) override;
 
     // The look of a level, shared by every unit model: a hat from level 1 on,
     // the weapon of the level, and a cloak at levels 4 and 9 only.

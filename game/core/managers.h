@@ -23,6 +23,8 @@ class StageManager;
 class TempItemManager;
 class WoodManager;
 class CampManager;
+class GameFlow;
+class BoardSpace;
 
 // Holds no state of its own: it exists so that Managers::EnemyCon() yields
 // an object.
@@ -35,6 +37,10 @@ class EnemyController final : public engine::Component {};
 // The hub lives as long as the world it was made in: destroying that world
 // (as every test does at its end) takes the hub with it, and the next read
 // in a new world makes a fresh one. A running game never destroys it.
+//
+// Making the hub makes a manager of every folder, so it is defined at the top
+// of game/ (game/managers.cpp); folders below the ones they call reach them
+// through Flow() and Board() instead of including them.
 class Managers final : public engine::Component {
 public:
     Managers();
@@ -60,6 +66,12 @@ public:
     static TempItemManager* TempItem();
     static WoodManager* Wood();
     static CampManager* Camp();
+
+    // The game manager as the folders below it see it, and the board as the
+    // saved progress sees it; nothing until the game manager (the grid) is
+    // attached.
+    static GameFlow* Flow();
+    static BoardSpace* Board();
 
     static void Init();
     // Starts the game flow; the game scene calls it once its screen exists.

@@ -3,16 +3,16 @@
 #include "engine/core/log.h"
 #include "engine/haptics/haptics.h"
 #include "engine/scene/world.h"
+#include "game/core/game_flow.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
-#include "game/flow/game_manager.h"
 
 namespace game {
 namespace {
 
 bool IsOnHaptic() {
-    GameManager* flow = Managers::Game();
-    return flow != nullptr && flow->IsOnHaptic;
+    const GameFlow* flow = Managers::Flow();
+    return flow != nullptr && flow->IsHapticOn();
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ void SoundManager::Init() {
 }
 
 bool SoundManager::IsOnAudio() {
-    GameManager* flow = Managers::Game();
-    return flow != nullptr && flow->IsOnAudio;
+    const GameFlow* flow = Managers::Flow();
+    return flow != nullptr && flow->IsAudioOn();
 }
 
 engine::AudioSource* SoundManager::Source(Define::Sound type) const {

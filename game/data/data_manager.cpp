@@ -10,13 +10,13 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/define.h"
-#include "game/board/grid_manager.h"
-#include "game/board/unit_manager.h"
+#include "game/core/game_flow.h"
+#include "game/core/game_screen.h"
 #include "game/core/managers.h"
+#include "game/data/board_access.h"
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
 #include "game/data/temp_item_manager.h"
-#include "game/flow/game_manager.h"
 
 namespace game {
 namespace {
@@ -43,8 +43,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 GameScreen* Screen() {
-    GameManager* flow = Managers::Game();
-    return flow != nullptr ? flow->GameScene() : nullptr;
+    const GameFlow* flow = Managers::Flow();
+    return flow != nullptr ? flow->Screen() : nullptr;
 }
 
 // A balance stays within 0 and the largest int: a long-lived or tampered
@@ -150,7 +150,7 @@ void DataManager::AddCoin(int coin) {
     _coin = Balance(static_cast<long long>(_coin) + coin);
     if (GameScreen* screen = Screen()) {
         screen->RefreshCoinText(_coin);
-        GameManager* flow = Managers::Game();
+        const GameFlow* flow = Managers::Flow();
         if (flow != nullptr && !flow->IsPlaying()) screen->CheckEnoughCoin();
     }
 }
@@ -172,14 +172,12 @@ void DataManager::SetHighLevel(int level) {
 }
 
 void DataManager::SetItemData(int spawnIndex) {
-    GridManager* grid = Managers::Grid();
-    // No free cell within the rows in use counts as a full board: the box
-    // goes to the reserve instead of being lost.
-    const int cell = grid != nullptr && !grid->IsFull() ? UnitManager::DrawEmptyCell() : -1;
+    BoardSpace* board = Managers::Board();
+    // A full board gets the box as a reserve token instead of losing it.
+    const int cell = board != nullptr ? board->TakeFreeCell() : -1;
     if (cell < 0) {
         if (TempItemManager* reserve = Managers::TempItem()) reserve->AddTempItem("NBox");
     } else {
-        grid->FillGrid(cell);
         SetUnitData(cell, kNormalBox);
         SaveUnitData();
     }

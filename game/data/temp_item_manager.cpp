@@ -6,13 +6,14 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
-#include "game/board/window_unit.h"
 #include "game/core/define.h"
+#include "game/core/game_flow.h"
+#include "game/core/game_screen.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
+#include "game/data/board_access.h"
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
-#include "game/flow/game_manager.h"
 
 namespace game {
 
@@ -25,7 +26,8 @@ bool TempItemManager::IsToken(const std::string& token) {
 void TempItemManager::Awake() {
     GetTempItemData();
     engine::GameObject* preview = Managers::Resource().Instantiate("TempItemUnit", nullptr);
-    _tempItemUnit = preview != nullptr ? preview->GetComponentInChildren<WindowUnit>(true) : nullptr;
+    LevelLook* look = preview != nullptr ? preview->GetComponentInChildren<LevelLook>(true) : nullptr;
+    _tempItemUnit = dynamic_cast<engine::Component*>(look);
 }
 
 void TempItemManager::GetTempItemData() {
@@ -67,9 +69,9 @@ void TempItemManager::GetTempItemData() {
 void TempItemManager::AddTempItem(const std::string& token) {
     _tempItemList.push_back(token);
     SaveData();
-    GameManager* flow = Managers::Game();
+    const GameFlow* flow = Managers::Flow();
     if (flow == nullptr || flow->IsPlaying() || flow->IsLobby()) return;
-    if (GameScreen* screen = flow->GameScene()) screen->TempItemSetting();
+    if (GameScreen* screen = flow->Screen()) screen->TempItemSetting();
 }
 
 const std::string& TempItemManager::GetTempItemInfo() const {
@@ -92,14 +94,14 @@ void TempItemManager::SaveData() {
 }
 
 void TempItemManager::SetTempItemUnit(int level) {
-    WindowUnit* preview = _tempItemUnit.Get();
+    engine::Component* preview = _tempItemUnit.Get();
     if (preview == nullptr) return;
     preview->GetGameObject().SetActive(true);
-    preview->Setting(level);
+    dynamic_cast<LevelLook&>(*preview).Setting(level);
 }
 
 void TempItemManager::OffUnit() {
-    if (WindowUnit* preview = _tempItemUnit.Get()) preview->GetGameObject().SetActive(false);
+    if (engine::Component* preview = _tempItemUnit.Get()) preview->GetGameObject().SetActive(false);
 }
 
 }  // namespace game

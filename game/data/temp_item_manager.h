@@ -6,7 +6,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
-#include "game/board/window_unit.h"
 
 namespace game {
 
@@ -32,17 +31,18 @@ public:
     std::string GetTempItemCount() const { return std::to_string(_tempItemList.size()); }
     const std::vector<std::string>& Tokens() const { return _tempItemList; }
 
-    // Shows the display-only preview of a unit token at its level.
+    // Shows the display-only preview of a unit token at its level: the
+    // LevelLook component of "TempItemUnit".
     void SetTempItemUnit(int level);
     void OffUnit();
-    WindowUnit* PreviewUnit() const { return _tempItemUnit.Get(); }
+    engine::Component* PreviewUnit() const { return _tempItemUnit.Get(); }
 
 protected:
     void Awake() override;
 
 private:
     std::vector<std::string> _tempItemList;
-    engine::Ref<WindowUnit> _tempItemUnit;
+    engine::Ref<engine::Component> _tempItemUnit;
 };
 
 }  // namespace game

@@ -8,9 +8,12 @@
 #include "game/board/grid_manager.h"
 #include "game/board/input_manager.h"
 #include "game/board/unit_manager.h"
+#include "game/board/window_unit.h"
+#include "game/core/game_flow.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/core/sound.h"
+#include "game/data/board_access.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
@@ -128,6 +131,37 @@ TEST_F(GameTest, DestroyingTheWorldTakesTheHubWithIt) {
         EXPECT_TRUE(Managers::Exists());
     }
     EXPECT_FALSE(Managers::Exists());
+}
+
+TEST_F(GameTest, TheFlowAndBoardViewsAnswerForTheirManagersAndNothingAfterThem) {
+    GameFlow* flow = nullptr;
+    BoardSpace* board = nullptr;
+    {
+        // A world of its own, so that the hub goes with it below.
+        engine::World other("Other");
+        flow = Managers::Flow();
+        board = Managers::Board();
+        ASSERT_NE(flow, nullptr);
+        ASSERT_NE(board, nullptr);
+        EXPECT_TRUE(flow->IsLobby());
+        EXPECT_FALSE(flow->IsPlaying());
+        Managers::Game()->IsOnAudio = false;
+        EXPECT_FALSE(flow->IsAudioOn());
+        EXPECT_TRUE(flow->IsHapticOn());
+
+        EXPECT_EQ(board->TakeFreeCell(), -1);  // not laid out yet
+        GridManager& grid = *Managers::Grid();
+        GridManagerProbe::LayOut(grid, 10);
+        const int cell = board->TakeFreeCell();
+        ASSERT_GE(cell, 0);
+        ASSERT_LT(cell, 10);
+        EXPECT_FALSE(grid.IsEmptyGrid(cell));
+    }
+    // Kept past their managers, they answer as though nothing were there.
+    EXPECT_FALSE(flow->IsLobby());
+    EXPECT_FALSE(flow->IsHapticOn());
+    EXPECT_EQ(flow->Screen(), nullptr);
+    EXPECT_EQ(board->TakeFreeCell(), -1);
 }
 
 }  // namespace

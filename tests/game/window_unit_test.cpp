@@ -62,7 +62,7 @@ TEST_F(WindowUnitTest, TheLookFollowsTheLevel) {
         {14, true, "Hat_14", "Weapon_14", ""}, {22, true, "Hat_15", "Weapon_15", ""},
     };
     TempItemManager& reserve = *Managers::TempItem();
-    WindowUnit* unit = reserve.PreviewUnit();
+    auto* unit = dynamic_cast<WindowUnit*>(reserve.PreviewUnit());
     ASSERT_NE(unit, nullptr);
     for (const Case& c : cases) {
         reserve.SetTempItemUnit(c.level);

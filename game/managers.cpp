@@ -4,10 +4,12 @@
 #include "game/board/grid_manager.h"
 #include "game/board/input_manager.h"
 #include "game/board/unit_manager.h"
+#include "game/core/game_flow.h"
 #include "game/core/resources.h"
 #include "game/core/scenes.h"
 #include "game/core/sound.h"
 #include "game/core/ui.h"
+#include "game/data/board_access.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
@@ -18,6 +20,49 @@
 #include "game/run/wood_manager.h"
 
 namespace game {
+namespace {
+
+// Each view reads its manager through a Ref: a view kept past its manager
+// answers as though nothing were there.
+class FlowView final : public GameFlow {
+public:
+    void Bind(GameManager& flow) { _flow = flow; }
+
+    bool IsPlaying() const override { return _flow && _flow->IsPlaying(); }
+    bool IsLobby() const override { return _flow && _flow->IsLobby(); }
+    bool IsAudioOn() const override { return _flow && _flow->IsOnAudio; }
+    bool IsHapticOn() const override { return _flow && _flow->IsOnHaptic; }
+    GameScreen* Screen() const override { return _flow ? _flow->GameScene() : nullptr; }
+
+private:
+    engine::Ref<GameManager> _flow;
+};
+
+class BoardView final : public BoardSpace {
+public:
+    void Bind(GridManager& grid) { _grid = grid; }
+
+    // No free cell within the rows in use counts as a full board.
+    int TakeFreeCell() override {
+        GridManager* grid = _grid.Get();
+        if (grid == nullptr || grid->IsFull()) return -1;
+        const int cell = UnitManager::DrawEmptyCell();
+        if (cell >= 0) grid->FillGrid(cell);
+        return cell;
+    }
+
+private:
+    engine::Ref<GridManager> _grid;
+};
+
+template <class View, class Manager>
+View* Bound(View& view, Manager* manager) {
+    if (manager == nullptr) return nullptr;
+    view.Bind(*manager);
+    return &view;
+}
+
+}  // namespace
 
 engine::Ref<Managers> Managers::_instance;
 
@@ -95,5 +140,15 @@ StageManager* Managers::Stage() { return Instance()._stage.Get(); }
 TempItemManager* Managers::TempItem() { return Instance()._tempItem.Get(); }
 WoodManager* Managers::Wood() { return Instance()._wood.Get(); }
 CampManager* Managers::Camp() { return Instance()._camp.Get(); }
+
+GameFlow* Managers::Flow() {
+    static FlowView view;
+    return Bound(view, Game());
+}
+
+BoardSpace* Managers::Board() {
+    static BoardView view;
+    return Bound(view, Grid());
+}
 
 }  // namespace game
