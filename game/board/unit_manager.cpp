@@ -179,6 +179,18 @@ void UnitManager::MergeUnit(Unit* unit1, Unit* unit2) {
     }));
 }
 
+Unit* UnitManager::SpawnCageUnit(const glm::vec3& position, int level) {
+    Haptic::Medium();
+    Unit* unit = MakeUnit(level);
+    if (unit == nullptr) return nullptr;
+    PlayEffect(Define::EffectType::UnitSpawn, position);
+    unit->GetTransform().SetPosition(position);
+    unit->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    unit->MoveMode();
+    if (UnitController* controller = Managers::UnitCon()) controller->AddUnitList(unit);
+    return unit;
+}
+
 void UnitManager::ReturnUnit(Unit* unit) {
     if (unit == nullptr) return;
     unit->Clear();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
 #include "engine/scene/component.h"
 #include "game/core/define.h"
 
@@ -36,6 +38,9 @@ public:
     // Merges `unit2` (dragged) into `unit1` (target); both cells are already
     // cleared and the target cell reserved.
     void MergeUnit(Unit* unit1, Unit* unit2);
+    // A caged ally freed on the run joins the running army at `position`; it
+    // never gets a cell, so it is gone after the stage.
+    Unit* SpawnCageUnit(const glm::vec3& position, int level);
     void ReturnUnit(Unit* unit);
     void SellUnit(Unit* unit);
 

@@ -22,6 +22,11 @@ void Unit::StatInit() {
     WindowUnit::ApplyLook(Level, _hat.Get(), _weapon.Get(), _cloak.Get());
 }
 
+void Unit::MoveMode() {
+    _isMove = true;
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(true);
+}
+
 void Unit::Clear() {
     _isMove = false;
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);

@@ -27,6 +27,9 @@ public:
     void StatInit();
     // Before the unit is released: it stops and no longer collides.
     void Clear();
+    // It starts running: it moves and collides again.
+    void MoveMode();
+    bool IsMove() const { return _isMove; }
 
     // The damage it deals before it falls: (hit points div damage) x damage.
     std::uint64_t GetTotalDamage() const { return _damage == 0 ? 0 : (_hp / _damage) * _damage; }

@@ -154,5 +154,19 @@ TEST_F(BoardTest, AGivenPurpleBoxIsStoredAsPurple) {
     EXPECT_EQ(box->Type(), Define::ItemType::Purple);
 }
 
+TEST_F(BoardTest, AFreedAllyRunsWithTheArmyWithoutACellOrABoardValue) {
+    Save(Cells({0}));
+    Load();
+    const auto before = Data().UnitData;
+    Unit* ally = Roster().SpawnCageUnit({1.0f, 0.0f, 12.0f}, 4);
+    ASSERT_NE(ally, nullptr);
+    EXPECT_TRUE(ally->IsMove());
+    EXPECT_EQ(ally->GetDamage(), 16u);
+    EXPECT_EQ(ally->GetTransform().Position(), glm::vec3(1.0f, 0.0f, 12.0f));
+    EXPECT_EQ(Managers::UnitCon()->Units().size(), 2u);
+    EXPECT_EQ(Data().UnitData, before);
+    for (int i = 0; i < Grid().CellCount(); ++i) EXPECT_NE(Grid().GetUnit(i), ally) << i;
+}
+
 }  // namespace
 }  // namespace game
