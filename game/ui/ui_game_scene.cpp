@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/board/unit_manager.h"
 #include "game/core/define.h"
+#include "game/core/sound.h"
 #include "game/core/managers.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game_manager.h"
@@ -87,6 +88,11 @@ void BuildScreen(engine::GameObject& root) {
     Label(start, "StartCaption", "START", 72.0f, {0.0f, 0.0f}, {520.0f, 140.0f});
     start.SetActive(false);
     spawn.SetActive(false);
+
+    // The lobby's way to the board; the scene starts in the lobby.
+    engine::GameObject& play =
+        PanelButton(root, "PlayBtn", {0.0f, 300.0f}, {560.0f, 200.0f}, {0.3f, 0.62f, 0.95f, 1.0f});
+    Label(play, "PlayCaption", "PLAY", 84.0f, {0.0f, 0.0f}, {520.0f, 180.0f});
     root.AddComponent<UI_GameScene>();
 }
 
@@ -111,6 +117,12 @@ void UI_GameScene::Start() {
     if (engine::Button* spawn = GetButton(Buttons::SpawnBtn)) {
         Extension::AddButtonEvent(*spawn, [] {
             if (UnitManager* roster = Managers::UnitMan()) roster->RandomSpawnUnit(-1);
+        });
+    }
+    if (engine::Button* play = GetButton(Buttons::PlayBtn)) {
+        Extension::AddButtonEvent(*play, [this] {
+            Managers::Sound().Play("Click", 1.0f);
+            CloseLobbyUI();
         });
     }
 }
@@ -141,6 +153,7 @@ bool UI_GameScene::IsUITouch() const {
 }
 
 void UI_GameScene::CloseLobbyUI() {
+    if (engine::Button* play = GetButton(Buttons::PlayBtn)) play->GetGameObject().SetActive(false);
     if (GameManager* flow = Managers::Game()) flow->MergeCamTransition();
     StartRoutine(StartStageLater());
 }

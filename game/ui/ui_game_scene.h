@@ -11,14 +11,14 @@
 namespace game {
 
 // The one screen of the game scene. This build carries what the board needs
-// of it: the coin counter, the spawn button with its price and the start
-// button of the merge phase.
+// of it: the coin counter, the lobby's play button, the spawn button with its
+// price and the start button of the merge phase.
 class UI_GameScene : public UI_Scene, public GameScreen {
 public:
     static constexpr std::string_view TemplateName = "UI_GameScene";
 
     UI_ENUM(Images, MainCoinIcon)
-    UI_ENUM(Buttons, StartBtn, SpawnBtn)
+    UI_ENUM(Buttons, StartBtn, SpawnBtn, PlayBtn)
     UI_ENUM(Texts, CoinText, SpawnPriceText)
 
     void Init() override;

@@ -100,6 +100,28 @@ TEST(BoardEndToEnd, ARestartBetweenTheTwoStepsShowsTheDragHintAndBuysNormally) {
     EXPECT_EQ(state["Tutorial"], 1);
 }
 
+TEST(BoardEndToEnd, APlayerWhoHasWonAStageGoesFromTheLobbyToTheBoardWithPlay) {
+    TempDir dir;
+    const auto fixture = dir.Path() / "save.json";
+    std::ofstream(fixture) << R"({"Level": 9, "Tutorial_Done": 2, "HighLevel": 5,
+        "UnitData": "4,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-2,-3,3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3"})";
+    Game game({.args = {"--headless", "--prefs", fixture.string()}});
+    game.Ok({{"cmd", "step"}, {"frames", 30}});
+    EXPECT_EQ(game.Widget("PlayBtn")["shown"], true);
+    EXPECT_EQ(game.Widget("SpawnBtn")["shown"], false);
+    EXPECT_EQ(game.Ok({{"cmd", "objects"}, {"name", "Grid"}})["count"], 0);
+    game.Tap("PlayBtn");
+    game.Ok({{"cmd", "until"}, {"widget", "SpawnBtn"}, {"active", true}, {"timeout", 2}});
+    EXPECT_EQ(game.Widget("PlayBtn")["shown"], false);
+    // Stage level 9: three rows, the save back on them.
+    EXPECT_EQ(game.Ok({{"cmd", "objects"}, {"name", "Grid"}})["count"], 15);
+    EXPECT_EQ(game.Ok({{"cmd", "objects"}, {"name", "Unit"}})["active"], 2);
+    EXPECT_EQ(game.Ok({{"cmd", "objects"}, {"name", "OpenItem"}})["active"], 1);
+    const Json sounds = game.Ok({{"cmd", "sounds"}, {"since", 0}});
+    ASSERT_FALSE(sounds["played"].empty());
+    EXPECT_EQ(sounds["played"][0]["clip"], "Click");
+}
+
 TEST(BoardEndToEnd, ACellTargetIsRefusedOutsideTheBoard) {
     Game game;
     game.Ok({{"cmd", "until"}, {"widget", "SpawnBtn"}, {"active", true}, {"timeout", 2}});
