@@ -21,14 +21,13 @@ void LogWrongKind(std::string_view key, std::string_view wanted, std::string_vie
         fmt::format("Stored \"{}\" is not {}; read as {}", key, wanted, fallback));
 }
 
-// Into the key's range, with one log line when that changes the value.
-int IntoRange(std::string_view key, int value) {
-    const std::optional<PrefKeys::IntRange> range = PrefKeys::RangeOf(key);
-    if (!range || (value >= range->low && value <= range->high)) return value;
-    const int kept = std::clamp(value, range->low, range->high);
-    const std::string what = value > range->high ? fmt::format("above {}", range->high)
-                             : value < 0         ? std::string("negative")
-                                                 : fmt::format("below {}", range->low);
+// Into [low, high], with one log line when that changes the value.
+int IntoRange(std::string_view key, int value, int low, int high) {
+    if (value >= low && value <= high) return value;
+    const int kept = std::clamp(value, low, high);
+    const std::string what = value > high ? fmt::format("above {}", high)
+                             : value < 0  ? std::string("negative")
+                                          : fmt::format("below {}", low);
     engine::Log::Warning(fmt::format("Stored \"{}\" is {} ({}); read as {}", key, what, value, kept));
     return kept;
 }
@@ -36,6 +35,13 @@ int IntoRange(std::string_view key, int value) {
 }  // namespace
 
 int ReadStoredInt(std::string_view key, int fallback) {
+    const std::optional<PrefKeys::IntRange> range = PrefKeys::RangeOf(key);
+    if (!range) return ReadStoredInt(key, fallback, std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max());
+    return ReadStoredInt(key, fallback, range->low, range->high);
+}
+
+int ReadStoredInt(std::string_view key, int fallback, int low, int high) {
     if (!Prefs::HasKey(key)) return fallback;
     // A stored whole number cannot read back as both sentinels.
     constexpr int kLow = std::numeric_limits<int>::min();
@@ -44,7 +50,7 @@ int ReadStoredInt(std::string_view key, int fallback) {
         LogWrongKind(key, "a whole number", std::to_string(fallback));
         return fallback;
     }
-    return IntoRange(key, Prefs::GetInt(key, fallback));
+    return IntoRange(key, Prefs::GetInt(key, fallback), low, high);
 }
 
 std::string ReadStoredString(std::string_view key, std::string_view fallback) {

@@ -11,6 +11,8 @@ namespace game {
 // range (PrefKeys::IntRanges) reads as the nearest value inside, also with one
 // log line naming the key.
 int ReadStoredInt(std::string_view key, int fallback);
+// The same within [low, high], for a key whose range depends on another value.
+int ReadStoredInt(std::string_view key, int fallback, int low, int high);
 std::string ReadStoredString(std::string_view key, std::string_view fallback);
 
 }  // namespace game

@@ -26,8 +26,10 @@ constexpr glm::vec3 kSpawnPreviewPosition{-1.9f, 0.0f, -3.6f};
 
 void GameManager::Init() {
     Level = ReadStoredInt(PrefKeys::Level, 0);
-    SpawnCount = ReadStoredInt(PrefKeys::SpawnCount, 0);
     SpawnLevel = ReadStoredInt(PrefKeys::SpawnLevel, 0);
+    // Below the spawn level's target: a count past it would never meet it.
+    SpawnCount = ReadStoredInt(PrefKeys::SpawnCount, 0, 0,
+                               Define::GetTargetSpawnCount(SpawnLevel) - 1);
 
     IsOnHaptic = ReadStoredInt(PrefKeys::IsHaptic, 0) == 0;
     IsOnAudio = ReadStoredInt(PrefKeys::IsAudio, 0) == 0;

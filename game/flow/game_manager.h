@@ -63,10 +63,9 @@ public:
                  std::is_base_of_v<GameScreen, Screen>
     void SetGameScene(Screen& screen) {
         _screenObject = &screen;
-        _screen = &screen;
     }
     // The registered screen, or nothing before it registers or once it is gone.
-    GameScreen* GameScene() const { return _screenObject ? _screen : nullptr; }
+    GameScreen* GameScene() const { return dynamic_cast<GameScreen*>(_screenObject.Get()); }
 
 protected:
     // The first frame: the spawn preview, and a player who has not won a
@@ -83,7 +82,6 @@ private:
     bool _isPlaying = false;
     bool _isLobby = true;
     engine::Ref<engine::Component> _screenObject;
-    GameScreen* _screen = nullptr;
     engine::Ref<engine::VirtualCamera> _mergeCam;
     engine::Ref<GridZone> _gridZone;
     engine::Ref<WindowUnit> _spawnUnit;

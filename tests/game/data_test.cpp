@@ -268,6 +268,13 @@ TEST_F(DataTest, StoredValuesOutsideTheirRangesAreReadIntoThemWithOneLineNamingT
     // Tables indexed by the values read stay inside.
     EXPECT_EQ(Define::GetSpawnPrice(flow.SpawnLevel), Define::SpawnPrice.back());
     EXPECT_EQ(Define::GetTargetSpawnCount(flow.SpawnLevel), Define::TargetSpawnCount.back());
+
+    // A count is kept below its spawn level's target, which it must still meet.
+    engine::Prefs::SetInt("SpawnLevel", 0);
+    engine::Prefs::SetInt("SpawnCount", 100);
+    flow.Init();
+    EXPECT_EQ(flow.SpawnCount, Define::GetTargetSpawnCount(0) - 1);
+    EXPECT_EQ(CountLog("Stored \"SpawnCount\" is above 47 (100); read as 47"), 1);
 }
 
 TEST_F(DataTest, StoredValuesOfTheWrongKindAreLoggedAndReadAsDefaults) {
