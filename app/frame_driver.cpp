@@ -34,10 +34,12 @@ bool FrameDriver::BeginFrame() {
     }
     _open = true;
     _owedSeconds = std::min(_owedSeconds + elapsed, kMaxOwedSeconds);
-    // Headless reports exactly one step's seconds, which must count as one.
-    const auto due = static_cast<int>(std::floor(_owedSeconds / kStepSeconds + 1e-6));
+    // A frame that comes a little early under the cap's jitter still runs
+    // its step, borrowing the rest from the next frame, instead of showing a
+    // frame with none and then one with two.
+    const auto due = static_cast<int>(std::floor(_owedSeconds / kStepSeconds + kEarlySteps));
     _stepsDue = std::clamp(due, 0, kMaxStepsPerFrame);
-    _owedSeconds = std::max(0.0, _owedSeconds - _stepsDue * static_cast<double>(kStepSeconds));
+    _owedSeconds -= _stepsDue * static_cast<double>(kStepSeconds);
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
     // Time owed beyond this is dropped: after a long stall the game goes on
     // from where it was rather than racing through what it missed.
     static constexpr double kMaxOwedSeconds = 1.0 / 3.0;
+    // How early, in steps, a step may run.
+    static constexpr double kEarlySteps = 0.25;
 
     FrameDriver(engine::World& world, engine::Platform& platform);
 

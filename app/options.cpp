@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -105,6 +106,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             ->type_name("MS")
             ->check(CheckCount);
 
+    const std::map<std::string, Antialiasing> antialiasingNames = {
+        {"auto", Antialiasing::Auto}, {"on", Antialiasing::On}, {"off", Antialiasing::Off}};
+    std::string antialiasing;
+    auto* antialiasingOption =
+        cli.add_option("--antialiasing", antialiasing,
+                       "Smooth edges: on, off, or auto (on for hardware renderers, off for the software one); "
+                       "kept for later runs")
+            ->type_name("on|off|auto")
+            ->check(CLI::IsMember({"on", "off", "auto"}));
+
     screenshotOption->excludes("--automation");
     screenshotOption->excludes("--headless");
     framesOption->excludes("--automation");
@@ -128,6 +139,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (*framesOption) options.frames = frames;
     if (*screenshotOption) options.screenshot = screenshot;
     if (*fixtureOption) options.prefsFixture = fixture;
+    if (*antialiasingOption) options.antialiasing = antialiasingNames.at(antialiasing);
     if (*prefsWaitOption) options.prefsWait = std::chrono::milliseconds(prefsWait);
     return parsed;
 }

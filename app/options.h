@@ -10,6 +10,8 @@
 
 namespace app {
 
+enum class Antialiasing { Auto, On, Off };
+
 // What the command line asked for. Unset optionals mean "the default".
 struct Options {
     bool headless = false;
@@ -26,6 +28,8 @@ struct Options {
     std::optional<std::filesystem::path> prefsFixture;
     // How long a flush waits for another program holding the store.
     std::optional<std::chrono::milliseconds> prefsWait;
+    // Given: stored as the choice from now on (Auto forgets it).
+    std::optional<Antialiasing> antialiasing;
 };
 
 // Either the options to run with, or the exit status to leave with at once

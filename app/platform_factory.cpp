@@ -1,11 +1,30 @@
 #include "app/platform_factory.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 #include "platform/headless/headless_platform.h"
 #ifdef MERGELANE_HAS_SDL
 #include "platform/sdl/sdl_platform.h"
 #endif
 
 namespace app {
+
+std::optional<bool> AntialiasingChoice(const Options& options) {
+    if (options.antialiasing) {
+        if (*options.antialiasing == Antialiasing::Auto) {
+            engine::Prefs::DeleteKey(kAntialiasingKey);
+        } else {
+            engine::Prefs::SetInt(kAntialiasingKey, *options.antialiasing == Antialiasing::On ? 1 : 0);
+        }
+    }
+    if (!engine::Prefs::HasKey(kAntialiasingKey)) return std::nullopt;
+    const int stored = engine::Prefs::GetInt(kAntialiasingKey, -1);
+    if (stored == 0 || stored == 1) return stored == 1;
+    engine::Log::Warning(fmt::format("Stored {} is not 0 or 1; anti-aliasing goes by the renderer", kAntialiasingKey));
+    return std::nullopt;
+}
 
 Backend MakeBackend(const Options& options, std::string& error) {
     Backend backend;
@@ -19,6 +38,7 @@ Backend MakeBackend(const Options& options, std::string& error) {
     platform::SdlPlatformSettings settings;
     if (options.screenWidth) settings.width = *options.screenWidth;
     if (options.screenHeight) settings.height = *options.screenHeight;
+    settings.antialiasing = AntialiasingChoice(options);
     backend.platform = platform::SdlPlatform::Create(settings, error);
 #else
     error = "this build has no window backend; run with --headless";

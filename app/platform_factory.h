@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -17,6 +18,13 @@ struct Backend {
     // Set when headless: its recordings answer the `sounds` request.
     platform::HeadlessPlatform* headless = nullptr;
 };
+
+// The stored choice of anti-aliasing: 1 on, 0 off; none, by the renderer.
+inline constexpr const char* kAntialiasingKey = "Antialiasing";
+
+// Anti-aliasing forced on or off, or unset (by the renderer): the command
+// line's choice, which is stored for later runs, else the stored one.
+std::optional<bool> AntialiasingChoice(const Options& options);
 
 // The backend the options ask for; no platform, with the reason in `error`,
 // when this build cannot provide it.

@@ -1,60 +1,55 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/demo_scene.h"
+#include "app/frame_driver.h"
 #include "engine/resource/resources.h"
 #include "engine/scene/world.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
 
-// One window per multisampling setting, made on first use and kept.
-platform::SdlPlatform* Window(benchmark::State& state, int samples) {
+// One window per anti-aliasing choice (0 off, 1 on, 2 by the renderer), made on first use and kept.
+platform::SdlPlatform* Window(benchmark::State& state, int antialiasing) {
     static std::map<int, platform::SdlPlatform*> windows;
     static std::string error;
-    auto [it, made] = windows.try_emplace(samples, nullptr);
+    auto [it, made] = windows.try_emplace(antialiasing, nullptr);
     if (made) {
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
-        it->second = platform::SdlPlatform::Create({.audio = false, .samples = samples}, error).release();
+        const std::optional<bool> choice = antialiasing == 2 ? std::nullopt : std::optional<bool>(antialiasing == 1);
+        it->second = platform::SdlPlatform::Create({.audio = false, .antialiasing = choice}, error).release();
     }
     if (it->second == nullptr) state.SkipWithError(("no window: " + error).c_str());
     return it->second;
 }
 
-// 600 frames of the demo scene in a 540 x 960 window, each timed from its
-// events to its swap. Arguments: the vertical sync setting, samples per pixel.
+// 600 steps of the demo scene in a 540 x 960 window under the game's frame
+// driver and its 60 a second cap: each frame's own work (events to swap) and
+// its period (start to next start). Argument: anti-aliasing 0 off, 1 on, 2 by the renderer.
 void BM_DemoWindow600Frames(benchmark::State& state) {
-    platform::SdlPlatform* window = Window(state, static_cast<int>(state.range(1)));
+    platform::SdlPlatform* window = Window(state, static_cast<int>(state.range(0)));
     if (window == nullptr) return;
     engine::World world("Demo");
     app::BuildDemoScene(world);
-    world.Time().vSyncCount = static_cast<int>(state.range(0));
-    std::vector<double> milliseconds;
+    app::FrameDriver driver(world, *window);
+    // A second of frames first: programs built, textures sent.
+    for (int frame = 0; frame < 60; ++frame) driver.Run();
+    driver.TakeStats();
     for (auto _ : state) {
-        for (int frame = 0; frame < 600; ++frame) {
-            const auto start = std::chrono::steady_clock::now();
-            window->PumpEvents(world);
-            world.Step(window->NextFrameSeconds());
-            window->Present(world);
-            milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
+        for (int frame = 0; frame < 600; ++frame) driver.Run();
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
-    state.counters["worst_ms"] = milliseconds.back();
+    driver.FinishFrame();
+    const app::FrameStats stats = driver.TakeStats();
+    state.counters["frames"] = static_cast<double>(stats.work.Count());
+    state.counters["work_p50_ms"] = stats.work.Median().value_or(0.0);
+    state.counters["work_p99_ms"] = stats.work.P99().value_or(0.0);
+    state.counters["period_p50_ms"] = stats.period.Median().value_or(0.0);
+    state.counters["period_p99_ms"] = stats.period.P99().value_or(0.0);
 }
-BENCHMARK(BM_DemoWindow600Frames)
-    ->Args({0, 0})
-    ->Args({0, 4})
-    ->Args({1, 4})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoWindow600Frames)->Arg(2)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

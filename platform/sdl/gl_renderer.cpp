@@ -84,21 +84,6 @@ void main() {
 }
 )";
 
-GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool smooth) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format,
-                 GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
-    return texture;
-}
-
 // Frames a mesh or texture may go unused before its GPU copy is dropped.
 constexpr std::int64_t kEvictAfterFrames = 600;
 
@@ -157,13 +142,50 @@ glm::vec2 Rim(glm::vec2 centre, float degrees) {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(int samples, std::string& error) {
+bool IsSoftwareRenderer(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (renderer.find(name) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool AntialiasingFor(std::optional<bool> forced, bool softwareRenderer) {
+    // In software, 4x samples cost more than the rest of the frame together.
+    return forced.value_or(!softwareRenderer);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing, std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    renderer->_samples = std::clamp(samples, 0, static_cast<int>(most));
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer->_rendererName = name != nullptr ? name : "";
+    renderer->_software = IsSoftwareRenderer(renderer->_rendererName);
+    if (AntialiasingFor(antialiasing, renderer->_software)) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        renderer->_samples = std::min(kAntialiasingSamples, static_cast<int>(most));
+        if (renderer->_samples < 2) renderer->_samples = 0;
+    }
     if (!renderer->Init(error)) return nullptr;
     return renderer;
+}
+
+GLuint GlRenderer::MakeTexture(int width, int height, bool coverage, const void* pixels, bool smooth) const {
+    // Generating mip levels makes the software renderer build a program for
+    // it, and sampling them costs it more than it shows: there, sprites and
+    // floors are drawn at about their own size and look the same without.
+    const bool mipmaps = smooth && !_software;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, width, height, 0, coverage ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -199,7 +221,7 @@ bool GlRenderer::Init(std::string& error) {
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    _whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false);
+    _whiteTexture = MakeTexture(1, 1, false, white, false);
     // A soft round particle for effects without a sprite of their own.
     constexpr int kDot = 32;
     std::vector<std::uint8_t> dot(kDot * kDot * 4, 255);
@@ -209,9 +231,8 @@ bool GlRenderer::Init(std::string& error) {
             dot[(y * kDot + x) * 4 + 3] = static_cast<std::uint8_t>(255.0f * std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f));
         }
     }
-    _dotTexture = MakeTexture(kDot, kDot, GL_RGBA, dot.data(), true);
-    _fontTexture = MakeTexture(FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
-                               _font->Coverage().data(), false);
+    _dotTexture = MakeTexture(kDot, kDot, false, dot.data(), true);
+    _fontTexture = MakeTexture(FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, true, _font->Coverage().data(), false);
     if (glGetError() != GL_NO_ERROR) {
         error = "OpenGL failed while setting up the renderer";
         return false;
@@ -232,61 +253,60 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &_quadVao);
     glDeleteProgram(_meshProgram);
     glDeleteProgram(_quadProgram);
-    glDeleteFramebuffers(1, &_frameBuffer);
-    glDeleteTextures(1, &_colorTarget);
-    glDeleteRenderbuffers(1, &_depthTarget);
+    glDeleteFramebuffers(1, &_captureBuffer);
+    glDeleteRenderbuffers(1, &_captureColor);
+    glDeleteRenderbuffers(1, &_captureDepth);
     glDeleteFramebuffers(1, &_sampledBuffer);
     glDeleteRenderbuffers(1, &_sampledColor);
     glDeleteRenderbuffers(1, &_sampledDepth);
 }
 
-void GlRenderer::ResizeTarget(glm::ivec2 pixels) {
-    if (pixels == _targetSize && _frameBuffer != 0) return;
-    _targetSize = pixels;
-    if (_frameBuffer == 0) {
-        glGenFramebuffers(1, &_frameBuffer);
-        glGenTextures(1, &_colorTarget);
-        glGenRenderbuffers(1, &_depthTarget);
-        if (_samples > 1) {
-            glGenFramebuffers(1, &_sampledBuffer);
-            glGenRenderbuffers(1, &_sampledColor);
-            glGenRenderbuffers(1, &_sampledDepth);
-        }
+namespace {
+
+// Colour and depth render buffers of `pixels` attached to `buffer`, made on first use.
+void SizeFrame(unsigned int& buffer, unsigned int& color, unsigned int& depth, int samples, glm::ivec2 pixels) {
+    if (buffer == 0) {
+        glGenFramebuffers(1, &buffer);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
     }
-    // The frame as shown and read back; with multisampling it only receives the resolve.
-    glBindTexture(GL_TEXTURE_2D, _colorTarget);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.x, pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthTarget);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, _frameBuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTarget, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthTarget);
-    if (_samples > 1) {
-        glBindRenderbuffer(GL_RENDERBUFFER, _sampledColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, pixels.x, pixels.y);
-        glBindRenderbuffer(GL_RENDERBUFFER, _sampledDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
-        glBindFramebuffer(GL_FRAMEBUFFER, _sampledBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sampledColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sampledDepth);
-    }
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, pixels.x, pixels.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, buffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
 }
 
-void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor) {
+}  // namespace
+
+void GlRenderer::ResizeCapture(glm::ivec2 pixels) {
+    if (pixels == _captureSize && _captureBuffer != 0) return;
+    _captureSize = pixels;
+    SizeFrame(_captureBuffer, _captureColor, _captureDepth, 0, pixels);
+}
+
+void GlRenderer::ResizeSampled(glm::ivec2 pixels) {
+    if (pixels == _sampledSize && _sampledBuffer != 0) return;
+    _sampledSize = pixels;
+    SizeFrame(_sampledBuffer, _sampledColor, _sampledDepth, _samples, pixels);
+}
+
+void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor, Target target) {
     ++_frame;
-    ResizeTarget(glm::max(pixels, glm::ivec2(1)));
-    glBindFramebuffer(GL_FRAMEBUFFER, _samples > 1 ? _sampledBuffer : _frameBuffer);
-    glViewport(0, 0, _targetSize.x, _targetSize.y);
+    _target = target;
+    _frameSize = glm::max(pixels, glm::ivec2(1));
+    if (target == Target::Capture) ResizeCapture(_frameSize);
+    if (_samples > 1) ResizeSampled(_frameSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, _samples > 1 ? _sampledBuffer : target == Target::Capture ? _captureBuffer : 0);
+    glViewport(0, 0, _frameSize.x, _frameSize.y);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Scene windings depend on the camera's handedness; both sides are drawn.
-    glDisable(GL_CULL_FACE);
     _quadTransform = glm::ortho(0.0f, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f), 0.0f);
 }
 
@@ -324,7 +344,7 @@ unsigned int GlRenderer::TextureFor(const std::shared_ptr<const engine::Sprite>&
     gpu.lastUsed = _frame;
     if (added) {
         gpu.keep = sprite;
-        gpu.texture = MakeTexture(sprite->Width(), sprite->Height(), GL_RGBA, sprite->Pixels().data(), true);
+        gpu.texture = MakeTexture(sprite->Width(), sprite->Height(), false, sprite->Pixels().data(), true);
     }
     return gpu.texture;
 }
@@ -347,6 +367,14 @@ void GlRenderer::Evict() {
 
 void GlRenderer::DrawMesh(const engine::RenderItem& item) {
     const GpuMesh& gpu = MeshFor(item.mesh);
+    if (_cull) {
+        // Meshes turn their outer side by the right-hand rule; a view or a
+        // scale that mirrors (the camera's own view does, the world being
+        // left-handed) shows that side wound the other way round.
+        const bool mirrored = (glm::determinant(glm::mat3(_view)) < 0.0f) != (glm::determinant(glm::mat3(item.model)) < 0.0f);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+    }
     glUseProgram(_meshProgram);
     glUniformMatrix4fv(_meshUniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -373,6 +401,7 @@ void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const 
 
 void GlRenderer::FlushQuads() {
     if (_quads.empty()) return;
+    glDisable(GL_CULL_FACE);  // quads show both sides
     glUseProgram(_quadProgram);
     glUniformMatrix4fv(_quadUniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
     glUniform1i(_quadUniforms.coverage, _quadCoverage ? 1 : 0);
@@ -429,6 +458,7 @@ void GlRenderer::AddWorldText(const engine::RenderItem& item) {
 
 void GlRenderer::DrawWorld(const engine::RenderList& list) {
     const glm::mat4 viewProjection = list.projection * list.view;
+    _view = list.view;
     // What every mesh of the frame shares; uniforms stay with their program.
     glUseProgram(_meshProgram);
     glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -437,9 +467,13 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
+    // Opaque means alpha 1: blending would give the same colour, at the cost
+    // of reading every pixel back.
+    glDisable(GL_BLEND);
     for (const engine::RenderItem& item : list.opaque) {
         if (item.mesh) DrawMesh(item);
     }
+    glEnable(GL_BLEND);
 
     glDepthMask(GL_FALSE);
     const glm::mat4 screenTransform = _quadTransform;
@@ -459,6 +493,7 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     _quadTransform = screenTransform;
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::AddUiImage(const engine::UiDrawItem& item) {
@@ -540,24 +575,20 @@ void GlRenderer::EndFrame() {
     FlushQuads();
     if (_samples > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _sampledBuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _frameBuffer);
-        glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, 0, 0, _targetSize.x, _targetSize.y,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target == Target::Capture ? _captureBuffer : 0);
+        glBlitFramebuffer(0, 0, _frameSize.x, _frameSize.y, 0, 0, _frameSize.x, _frameSize.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameBuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _targetSize.x, _targetSize.y, 0, 0, _targetSize.x, _targetSize.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (_frame % kEvictAfterFrames == 0) Evict();
 }
 
 bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    if (_frameBuffer == 0) return false;
-    width = _targetSize.x;
-    height = _targetSize.y;
+    if (_captureBuffer == 0) return false;
+    width = _captureSize.x;
+    height = _captureSize.y;
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _frameBuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _captureBuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

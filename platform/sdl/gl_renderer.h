@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,30 +16,49 @@
 
 namespace platform {
 
-// Draws render lists and screen items with OpenGL 3.3 core into an offscreen
-// frame, shows it in the window and reads it back for screenshots. Needs a
-// current context for its whole life.
+// Whether a GL_RENDERER string names one of Mesa's software rasterisers,
+// where every pixel costs CPU time.
+bool IsSoftwareRenderer(std::string_view renderer);
+
+// Whether edges are smoothed by multisampling: `forced` when set, else only
+// on hardware, where it is cheap.
+bool AntialiasingFor(std::optional<bool> forced, bool softwareRenderer);
+
+// Draws render lists and screen items with OpenGL 3.3 core straight into the
+// window (through a multisampled frame when anti-aliased), or into an
+// offscreen frame that is read back for screenshots. Needs a current context
+// for its whole life.
 class GlRenderer {
 public:
+    static constexpr int kAntialiasingSamples = 4;
+
     // Nothing, with the reason in `error`, when shaders or the font fail.
-    // `samples` per pixel smooth edges (as many as the driver allows; 0 or 1: none).
-    static std::unique_ptr<GlRenderer> Create(int samples, std::string& error);
+    // `antialiasing`: on or off, or by the renderer when unset.
+    static std::unique_ptr<GlRenderer> Create(std::optional<bool> antialiasing, std::string& error);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    enum class Target { Window, Capture };
+
     // `pixels`: the drawable's size; `screen`: the size screen items are given in.
-    void BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor);
+    void BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor, Target target = Target::Window);
     void DrawWorld(const engine::RenderList& list);
     // Over what is drawn so far, in the list's order.
     void DrawUi(const std::vector<engine::UiDrawItem>& items);
-    // Copies the frame to the window's back buffer.
+    // Resolves a multisampled frame into its target.
     void EndFrame();
 
-    // The last frame, RGBA rows top first.
+    // The last frame drawn to Target::Capture, RGBA rows top first.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
     const FontAtlas& Font() const { return *_font; }
+    const std::string& RendererName() const { return _rendererName; }
+    bool Software() const { return _software; }
+    // Samples per pixel of the frame as drawn; 0 without anti-aliasing.
+    int Samples() const { return _samples; }
+    // Hidden faces are skipped unless switched off (to compare against).
+    void SetCulling(bool cull) { _cull = cull; }
 
 private:
     struct QuadVertex {
@@ -60,7 +80,9 @@ private:
 
     GlRenderer() = default;
     bool Init(std::string& error);
-    void ResizeTarget(glm::ivec2 pixels);
+    unsigned int MakeTexture(int width, int height, bool coverage, const void* pixels, bool smooth) const;
+    void ResizeCapture(glm::ivec2 pixels);
+    void ResizeSampled(glm::ivec2 pixels);
     const GpuMesh& MeshFor(const std::shared_ptr<const engine::Mesh>& mesh);
     unsigned int TextureFor(const std::shared_ptr<const engine::Sprite>& sprite);
     void Evict();
@@ -85,10 +107,19 @@ private:
     } _quadUniforms{};
     unsigned int _quadVao = 0, _quadVbo = 0;
     unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
-    unsigned int _frameBuffer = 0, _colorTarget = 0, _depthTarget = 0;
+    std::string _rendererName;
+    bool _software = false;
+    bool _cull = true;
     int _samples = 0;
+    Target _target = Target::Window;
+    glm::ivec2 _frameSize{0};
+    // Made on first use: the capture frame on the first screenshot, the
+    // multisampled one on the first anti-aliased frame.
+    unsigned int _captureBuffer = 0, _captureColor = 0, _captureDepth = 0;
+    glm::ivec2 _captureSize{0};
     unsigned int _sampledBuffer = 0, _sampledColor = 0, _sampledDepth = 0;
-    glm::ivec2 _targetSize{0};
+    glm::ivec2 _sampledSize{0};
+    glm::mat4 _view{1.0f};
 
     std::vector<QuadVertex> _quads;
     unsigned int _quadTexture = 0;

@@ -28,7 +28,8 @@ SdlAudio::SdlAudio() {
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         engine::Log::Warning(fmt::format("No audio device: {}; the game runs silent", Mix_GetError()));
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays up: shutting it down waits about 100 ms for
+        // SDL's device-watching thread, on the way to the first frame.
         return;
     }
     _open = true;
@@ -43,7 +44,7 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [key, converted] : _clips) Mix_FreeChunk(converted.chunk);
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The subsystem is left to the process's end, for the same wait.
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const engine::AudioClip>& clip) {

@@ -5,6 +5,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -47,7 +49,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
         return nullptr;
     }
-    platform->_renderer = GlRenderer::Create(settings.samples, error);
+    platform->_renderer = GlRenderer::Create(settings.antialiasing, error);
     if (!platform->_renderer) return nullptr;
 
     engine::EnsureRenderAssetLoaders();
@@ -60,9 +62,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
     const glm::ivec2 size = platform->WindowSize();
     engine::Screen::SetSize(size.x, size.y);
     platform->_counterFrequency = SDL_GetPerformanceFrequency();
-    engine::Log::Info(fmt::format("Window {} x {} on {}, OpenGL {}", size.x, size.y,
+    const GlRenderer& renderer = *platform->_renderer;
+    engine::Log::Info(fmt::format("Window {} x {} on {}, OpenGL {} ({}{})", size.x, size.y,
                                   SDL_GetCurrentVideoDriver(),
-                                  reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+                                  reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer.RendererName(),
+                                  renderer.Software() ? ", software" : ""));
+    engine::Log::Info(renderer.Samples() > 1
+                          ? fmt::format("Anti-aliasing on ({} samples a pixel)", renderer.Samples())
+                          : std::string("Anti-aliasing off"));
     // SDL falls back to an invisible window when there is no display; say so
     // unless that was asked for (tests and screenshots ask for it).
     const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -170,12 +177,25 @@ void SdlPlatform::ApplyFrameSettings(const engine::World& world) {
 
 void SdlPlatform::WaitForTargetFrameRate() {
     // Vertical sync paces the frames when it is on; the target rate only without it.
-    if (_targetFrameRate <= 0 || _vSyncCount > 0 || _lastFrameCounter == 0) return;
+    if (_targetFrameRate <= 0 || _vSyncCount > 0 || _lastFrameCounter == 0) {
+        _frameDue = 0;
+        return;
+    }
     const auto frameTicks = static_cast<std::uint64_t>(static_cast<double>(_counterFrequency) / _targetFrameRate);
-    const std::uint64_t due = _lastFrameCounter + frameTicks;
-    for (std::uint64_t now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
-        const double left = static_cast<double>(due - now) / static_cast<double>(_counterFrequency);
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+    // Each frame is due one period after the last one was due, not after it
+    // began, so that a wake-up a little late is made up by the next wait; a
+    // frame that ran long starts the count again.
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    _frameDue = _frameDue == 0 || now > _frameDue + frameTicks ? _lastFrameCounter + frameTicks : _frameDue + frameTicks;
+    // Sleep to within 1.5 ms (a sleep may overrun by about that much on a
+    // busy machine), then watch the clock for the moment: a yield would give
+    // the processor away for a whole time slice.
+    const auto margin = _counterFrequency * 3 / 2000;
+    for (std::uint64_t at = now; at < _frameDue; at = SDL_GetPerformanceCounter()) {
+        const std::uint64_t left = _frameDue - at;
+        if (left > margin) {
+            std::this_thread::sleep_for(std::chrono::microseconds((left - margin) * 1000000 / _counterFrequency));
+        }
     }
 }
 
@@ -191,11 +211,10 @@ float SdlPlatform::NextFrameSeconds() {
 
 void SdlPlatform::Present(engine::World& world) {
     const glm::ivec2 size = WindowSize();
-    int drawableWidth = 0, drawableHeight = 0;
-    SDL_GL_GetDrawableSize(_window, &drawableWidth, &drawableHeight);
+    SDL_GL_GetDrawableSize(_window, &_drawnPixels.x, &_drawnPixels.y);
+    _drawnScreen = size;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
 
-    engine::RenderList list;
     engine::Camera* camera = nullptr;
     for (engine::Camera* candidate : world.FindObjectsOfType<engine::Camera>()) {
         if (candidate->IsActiveAndEnabled()) {
@@ -204,21 +223,33 @@ void SdlPlatform::Present(engine::World& world) {
         }
     }
     // Without a camera there is no 3D view, only the UI over the clear colour.
-    if (camera != nullptr) {
-        list = engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(aspect));
-    }
-    _renderer->BeginFrame({drawableWidth, drawableHeight}, size, list.clearColor);
-    if (camera != nullptr) _renderer->DrawWorld(list);
-    _renderer->DrawUi(engine::CollectUiDrawList(world));
-    _renderer->EndFrame();
+    _hasCamera = camera != nullptr;
+    _list = _hasCamera ? engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(aspect))
+                       : engine::RenderList{};
+    _ui = engine::CollectUiDrawList(world);
+    Draw(GlRenderer::Target::Window);
     SDL_GL_SwapWindow(_window);
     _presented = true;
+}
+
+void SdlPlatform::Draw(GlRenderer::Target target) {
+    _renderer->BeginFrame(_drawnPixels, _drawnScreen, _list.clearColor, target);
+    if (_hasCamera) _renderer->DrawWorld(_list);
+    _renderer->DrawUi(_ui);
+    _renderer->EndFrame();
+}
+
+bool SdlPlatform::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!_presented) return false;
+    // The window's own buffer is gone once swapped; the kept lists draw the same picture.
+    Draw(GlRenderer::Target::Capture);
+    return _renderer->ReadFrame(rgba, width, height);
 }
 
 bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path) {
     std::vector<std::uint8_t> rgba;
     int width = 0, height = 0;
-    if (!_presented || !_renderer->ReadFrame(rgba, width, height)) {
+    if (!ReadFrame(rgba, width, height)) {
         engine::Log::Error(fmt::format("Screenshot {} not written: no frame has been drawn", path.string()));
         return false;
     }

@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <memory>
 #include <map>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/platform.h"
+#include "engine/render/render_list.h"
+#include "engine/ui/ui_draw_list.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
@@ -24,7 +28,9 @@ struct SdlPlatformSettings {
     int height = 960;
     bool hidden = false;
     bool audio = true;  // off: no device is opened and the game is silent
-    int samples = 4;    // per pixel, for smooth edges; 0 for none
+    // Smooth edges by multisampling: forced on or off, or when unset, on
+    // hardware renderers only.
+    std::optional<bool> antialiasing;
 };
 
 // The desktop backend: a resizable window with an OpenGL 3.3 core context,
@@ -43,6 +49,9 @@ public:
     float NextFrameSeconds() override;
     void Present(engine::World& world) override;
     bool SaveScreenshot(const std::filesystem::path& path) override;
+    // The last presented frame, drawn again offscreen and read back, RGBA
+    // rows top first; false before the first frame.
+    bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     // Longest frame NextFrameSeconds reports, so that a stall does not throw
     // the game forward.
@@ -56,6 +65,7 @@ public:
 private:
     SdlPlatform() = default;
     void ApplyFrameSettings(const engine::World& world);
+    void Draw(GlRenderer::Target target);
     void WaitForTargetFrameRate();
     void HandleEvent(engine::World& world, const SDL_Event& event);
     // Touch fingers as small numbers, the first one down 0, so the mouse and a
@@ -69,9 +79,16 @@ private:
     std::unique_ptr<SdlHaptics> _haptics;
     std::map<std::int64_t, int> _fingers;
     bool _presented = false;
+    // What the last frame showed, kept to draw it again for a screenshot.
+    engine::RenderList _list;
+    bool _hasCamera = false;
+    std::vector<engine::UiDrawItem> _ui;
+    glm::ivec2 _drawnPixels{0};
+    glm::ivec2 _drawnScreen{0};
 
     std::uint64_t _counterFrequency = 1;
     std::uint64_t _lastFrameCounter = 0;
+    std::uint64_t _frameDue = 0;  // when the next frame may start under the cap
     int _targetFrameRate = -1;
     int _vSyncCount = -2;  // none applied yet
 };

@@ -66,5 +66,41 @@ TEST_F(Window, AutomationDrivesTheWindowedGame) {
     EXPECT_EQ(game.WaitExit().status, 0);
 }
 
+// The software renderer here: off unless asked, and what is asked is kept.
+TEST_F(Window, AntialiasingChosenOnTheCommandLineIsStoredForLaterRuns) {
+    const std::string data = (dir.Path() / "aa").string();
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--screenshot", (dir.Path() / "aa.png").string(), "--data-dir", data});
+        return RunMergelane(args);
+    };
+    const auto stored = [&] {
+        Game game({.args = {"--headless"}, .dataDir = data});
+        return game.Ok({{"cmd", "prefs"}})["stored"];
+    };
+    const struct {
+        std::vector<std::string> args;
+        const char* shown;
+        Json stored;  // null: no stored choice
+    } steps[] = {
+        {{}, "Anti-aliasing off", nullptr},
+        {{"--antialiasing", "on"}, "Anti-aliasing on (4 samples a pixel)", 1},
+        {{}, "Anti-aliasing on (4 samples a pixel)", 1},
+        {{"--antialiasing", "off"}, "Anti-aliasing off", 0},
+        {{"--antialiasing", "auto"}, "Anti-aliasing off", nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        const Exit exit = run(step.args);
+        EXPECT_EQ(exit.status, 0) << exit.err;
+        EXPECT_NE(exit.err.find(step.shown), std::string::npos) << exit.err;
+        const Json store = stored();
+        EXPECT_EQ(store.value("Antialiasing", Json()), step.stored) << store.dump();
+    }
+
+    const Exit bad = run({"--antialiasing", "sometimes"});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.err.find("--antialiasing: sometimes not in {on,off,auto}"), std::string::npos) << bad.err;
+}
+
 }  // namespace
 }  // namespace app::testing

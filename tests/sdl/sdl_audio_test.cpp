@@ -20,6 +20,13 @@
 namespace platform {
 namespace {
 
+// The audio subsystem outlives its backends (shutting it down waits on a
+// thread); each test starts with it down, as a new process does, so that the
+// driver it names is the one used.
+void AudioSubsystemDown() {
+    while (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 std::shared_ptr<engine::AudioClip> Tone(double seconds) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = "Tone";
@@ -35,6 +42,7 @@ std::shared_ptr<engine::AudioClip> Tone(double seconds) {
 // Plays through an AudioSource on SDL's disk driver, which writes what the
 // device would have played to a file.
 TEST(SdlAudio, APlayedClipReachesTheDeviceAsSound) {
+    AudioSubsystemDown();
     const std::filesystem::path out = std::filesystem::path(MERGELANE_BINARY_DIR) / "sdl_disk_audio.raw";
     std::filesystem::remove(out);
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -63,6 +71,7 @@ TEST(SdlAudio, APlayedClipReachesTheDeviceAsSound) {
 }
 
 TEST(SdlAudio, LoopsUntilStoppedAndVoicesOverlap) {
+    AudioSubsystemDown();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     SdlAudio audio;
@@ -81,6 +90,7 @@ TEST(SdlAudio, LoopsUntilStoppedAndVoicesOverlap) {
 }
 
 TEST(SdlAudio, WithoutADeviceTheGameRunsSilent) {
+    AudioSubsystemDown();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const std::size_t before = engine::Log::Count();
     SdlAudio audio;

@@ -43,6 +43,7 @@ protected:
         _platform->PumpEvents(settle);
     }
 
+public:
     struct Frame {
         std::vector<std::uint8_t> rgba;
         int width = 0, height = 0;
@@ -51,6 +52,8 @@ protected:
             return {rgba[i], rgba[i + 1], rgba[i + 2]};
         }
     };
+
+protected:
     // Events in, one frame stepped, the frame drawn.
     void RunFrame(engine::World& world) {
         ASSERT_TRUE(_platform->PumpEvents(world));
@@ -60,7 +63,7 @@ protected:
 
     Frame Read() {
         Frame frame;
-        EXPECT_TRUE(_platform->Renderer().ReadFrame(frame.rgba, frame.width, frame.height));
+        EXPECT_TRUE(_platform->ReadFrame(frame.rgba, frame.width, frame.height));
         return frame;
     }
 

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <array>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "app/demo_scene.h"
@@ -13,7 +15,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_list.h"
 #include "engine/render/text_mesh.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/scene/world.h"
 #include "sdl_fixture.h"
 
@@ -135,8 +139,8 @@ TEST_F(SdlWindowTest, ResizingTheWindowResizesTheScreenAndTheFrame) {
 
 TEST_F(SdlWindowTest, FrameTimeIsMeasuredAndCappedAfterAStall) {
     engine::World world;
-    _platform->PumpEvents(world);
-    EXPECT_FLOAT_EQ(_platform->NextFrameSeconds(), 1.0f / 60.0f);  // nothing measured yet
+    _platform->PumpEvents(world);  // no frame-rate cap
+    _platform->NextFrameSeconds();
     SDL_Delay(20);
     const float measured = _platform->NextFrameSeconds();
     EXPECT_GE(measured, 0.019f);
@@ -235,6 +239,113 @@ TEST_F(SdlWindowTest, MeshesAreTintedAndLitFromAbove) {
         EXPECT_LT(face.g + face.b, 10);
     }
     EXPECT_GT(top.r, front.r + 25);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+int PixelsApart(const SdlWindowTest::Frame& a, const SdlWindowTest::Frame& b, int tolerance) {
+    int apart = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) apart += Distance(a.At(x, y), b.At(x, y)) > tolerance ? 1 : 0;
+    }
+    return apart;
+}
+
+// The demo scene with a mirrored crate and a camera turned right round:
+// skipping the faces turned away must leave the picture as it was.
+TEST_F(SdlWindowTest, CullingKeepsEveryVisibleFace) {
+    for (const bool fromBehind : {false, true}) {
+        SCOPED_TRACE(fromBehind ? "camera behind the scene" : "camera in front");
+        engine::World world("Demo");
+        app::BuildDemoScene(world);
+        engine::GameObject& mirrored = world.CreateObject("Mirrored");
+        mirrored.GetTransform().SetPosition({1.6f, 0.6f, 0.5f});
+        mirrored.GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        mirrored.GetTransform().SetEulerAngles({0, 30, 0});
+        mirrored.AddComponent<engine::MeshRenderer>("DemoCrate", "White");
+        if (fromBehind) {
+            engine::Transform& eye = world.Find("Main Camera")->GetTransform();
+            eye.SetPosition({0.0f, 6.5f, 14.0f});
+            eye.SetEulerAngles({35.0f, 180.0f, 0.0f});
+        }
+        for (int frame = 0; frame < 3; ++frame) RunFrame(world);
+        const Frame culled = Read();
+        _platform->Renderer().SetCulling(false);
+        const Frame reference = Read();
+        _platform->Renderer().SetCulling(true);
+        ASSERT_EQ(culled.rgba.size(), reference.rgba.size());
+        // Depth ties along a few edges may fall either way; a lost face is thousands.
+        EXPECT_LT(PixelsApart(culled, reference, 24), culled.width * culled.height / 1000);
+    }
+}
+
+TEST(Antialiasing, OnByDefaultOnlyOnHardwareRenderersUnlessForced) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } renderers[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+    };
+    for (const auto& r : renderers) {
+        SCOPED_TRACE(r.renderer);
+        EXPECT_EQ(IsSoftwareRenderer(r.renderer), r.software);
+        EXPECT_EQ(AntialiasingFor(std::nullopt, r.software), !r.software);
+        EXPECT_TRUE(AntialiasingFor(true, r.software));
+        EXPECT_FALSE(AntialiasingFor(false, r.software));
+    }
+}
+
+// Pixels of a tilted bar's edges that are neither the bar nor the ground.
+int EdgeBlends(const SdlWindowTest::Frame& frame, const glm::ivec3& ground) {
+    int blends = 0;
+    for (int y = 380; y < 580; ++y) {
+        for (int x = 170; x < 370; ++x) {
+            const glm::ivec3 c = frame.At(x, y);
+            if (Distance(c, ground) > 40 && Distance(c, {255, 255, 255}) > 40) ++blends;
+        }
+    }
+    return blends;
+}
+
+TEST_F(SdlWindowTest, AntialiasingIsOffOnTheSoftwareRendererAndSmoothsEdgesWhenForced) {
+    ASSERT_TRUE(_platform->Renderer().Software()) << _platform->Renderer().RendererName();
+    EXPECT_EQ(_platform->Renderer().Samples(), 0);
+
+    engine::World world;
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& bar = world.CreateObject("Bar", &canvas.GetTransform());
+    bar.AddComponent<engine::RectTransform>().sizeDelta = {200, 60};
+    bar.GetTransform().SetLocalEulerAngles({0, 0, 20});
+    bar.AddComponent<engine::Image>().color = {1, 1, 1, 1};
+    RunFrame(world);
+    const Frame plain = Read();
+    const glm::ivec3 ground = plain.At(5, 5);
+
+    std::string error;
+    std::unique_ptr<GlRenderer> smooth = GlRenderer::Create(true, error);
+    ASSERT_NE(smooth, nullptr) << error;
+    EXPECT_EQ(smooth->Samples(), GlRenderer::kAntialiasingSamples);
+    smooth->BeginFrame({plain.width, plain.height}, glm::vec2(engine::Screen::Width(), engine::Screen::Height()),
+                       engine::RenderList{}.clearColor, GlRenderer::Target::Capture);
+    smooth->DrawUi(engine::CollectUiDrawList(world));
+    smooth->EndFrame();
+    Frame smoothed;
+    ASSERT_TRUE(smooth->ReadFrame(smoothed.rgba, smoothed.width, smoothed.height));
+    smooth.reset();
+
+    EXPECT_LT(EdgeBlends(plain, ground), 20);
+    // Along some 520 px of edge.
+    EXPECT_GT(EdgeBlends(smoothed, ground), 300);
 }
 
 }  // namespace
