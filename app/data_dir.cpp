@@ -1,13 +1,53 @@
 #include "app/data_dir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <system_error>
 
 #include <fmt/format.h>
 #include <fmt/std.h>
 
 namespace app {
+namespace {
+
+constexpr const char* kProbeFile = ".write-probe";
+constexpr const char* kLockFile = "mergelane.lock";
+
+// Every name the game opens for writing in the directory, the store's own
+// journal files included (SQLite opens those by name too).
+constexpr const char* kWrittenFiles[] = {
+    kPrefsFile, "prefs.sqlite-wal", "prefs.sqlite-shm", "prefs.sqlite-journal", kLogFile, kProbeFile, kLockFile,
+};
+
+// Made here or refused: O_NOFOLLOW and O_EXCL never write through a link
+// put in the file's place after the check.
+int CreateFresh(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+std::string Probe(const std::filesystem::path& dir) {
+    const auto probe = dir / kProbeFile;
+    int fd = CreateFresh(probe);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by a run that was killed in between; a link was refused before.
+        ::unlink(probe.c_str());
+        fd = CreateFresh(probe);
+    }
+    if (fd < 0) return fmt::format("data directory {} is not writable: {}", dir, std::strerror(errno));
+    const bool wrote = ::write(fd, "ok", 2) == 2;
+    const int writeError = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!wrote) return fmt::format("data directory {} is not writable: {}", dir, std::strerror(writeError));
+    return {};
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> DefaultDataDir() {
     // An empty or relative XDG_DATA_HOME is to be ignored.
@@ -27,14 +67,34 @@ std::string PrepareDataDir(const std::filesystem::path& dir) {
     if (!std::filesystem::is_directory(dir, error)) {
         return fmt::format("data directory {} is not a directory", dir);
     }
-    const auto probe = dir / ".write-probe";
-    {
-        std::ofstream out(probe, std::ios::trunc);
-        if (!(out << "ok") || !out.flush()) {
-            return fmt::format("data directory {} is not writable", dir);
+    for (const char* name : kWrittenFiles) {
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir / name, error))) {
+            return fmt::format("data directory {}: {} is a symbolic link; the game does not write through links "
+                               "(remove it, or choose another --data-dir)",
+                               dir, name);
         }
     }
-    std::filesystem::remove(probe, error);
+    return Probe(dir);
+}
+
+DataDirLock::~DataDirLock() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+std::string DataDirLock::Take(const std::filesystem::path& dir) {
+    const auto file = dir / kLockFile;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return fmt::format("cannot lock data directory {}: {}", dir, std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        if (failure == EWOULDBLOCK) {
+            return fmt::format("data directory {} is in use by another running copy of the game", dir);
+        }
+        return fmt::format("cannot lock data directory {}: {}", dir, std::strerror(failure));
+    }
+    if (_fd >= 0) ::close(_fd);
+    _fd = fd;
     return {};
 }
 

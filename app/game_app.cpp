@@ -35,7 +35,6 @@ constexpr int kReferenceWidth = 1080;
 constexpr int kReferenceHeight = 1920;
 constexpr int kExitFailure = 1;
 constexpr int kExitSetupFailed = 2;
-constexpr const char* kPrefsFile = "prefs.sqlite";
 
 template <class... Args>
 int Fail(int status, fmt::format_string<Args...> format, Args&&... args) {
@@ -149,8 +148,11 @@ int RunGame(const Options& options, const GameSetup& setup) {
     if (const std::string error = PrepareDataDir(*dataDir); !error.empty()) {
         return Fail(kExitSetupFailed, "{}", error);
     }
+    // Held past the store's last flush, which the session below makes.
+    DataDirLock lock;
+    if (const std::string error = lock.Take(*dataDir); !error.empty()) return Fail(kExitSetupFailed, "{}", error);
     const StoreSession session;
-    if (!engine::Log::OpenFile(*dataDir / "mergelane.log")) {
+    if (!engine::Log::OpenFile(*dataDir / kLogFile)) {
         return Fail(kExitSetupFailed, "cannot write the log file in {}", *dataDir);
     }
     engine::Log::Info(fmt::format("Data directory {}", dataDir->string()));

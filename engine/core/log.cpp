@@ -2,8 +2,13 @@
 
 #include "engine/core/journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 
@@ -13,13 +18,62 @@ namespace {
 struct LogState {
     std::mutex mutex;
     Journal<LogLine> capture;
-    std::ofstream file;
+    std::filesystem::path path;
+    int fd = -1;
+    std::uintmax_t fileBytes = 0;
+    std::uintmax_t maxFileBytes = Log::kDefaultMaxFileBytes;
     bool echo = true;
 };
 
 LogState& State() {
     static LogState state;
     return state;
+}
+
+void CloseFd(LogState& state) {
+    if (state.fd >= 0) ::close(state.fd);
+    state.fd = -1;
+}
+
+// A link in the log's place is refused, not followed: it could point at
+// any file the game may write.
+bool OpenFd(LogState& state, int extraFlags) {
+    state.fd = ::open(state.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | extraFlags, 0644);
+    if (state.fd < 0) {
+        std::cerr << "[error] cannot open log file " << state.path.string() << ": "
+                  << (errno == ELOOP ? "it is a symbolic link" : std::strerror(errno)) << '\n';
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(state.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::cerr << "[error] cannot open log file " << state.path.string() << ": not a regular file\n";
+        CloseFd(state);
+        return false;
+    }
+    state.fileBytes = static_cast<std::uintmax_t>(info.st_size);
+    return true;
+}
+
+// Keeps the full file once as "<path>.1" and starts a fresh one.
+void Rotate(LogState& state) {
+    CloseFd(state);
+    std::filesystem::path previous = state.path;
+    previous += ".1";
+    if (std::rename(state.path.c_str(), previous.c_str()) != 0) {
+        std::cerr << "[error] cannot keep log file " << state.path.string() << " as " << previous.string() << ": "
+                  << std::strerror(errno) << '\n';
+        return;
+    }
+    OpenFd(state, O_EXCL);
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
 }
 
 }  // namespace
@@ -34,35 +88,42 @@ std::string_view SeverityName(Severity severity) {
     return "info";
 }
 
+std::string Quote(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, maxBytes)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 void Log::Write(Severity severity, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.capture.Add({severity, std::string(text)});
-    if (state.echo) {
-        std::cerr << '[' << SeverityName(severity) << "] " << text << '\n';
+    const std::string line = "[" + std::string(SeverityName(severity)) + "] " + std::string(text) + "\n";
+    if (state.echo) std::cerr << line;
+    if (state.fd < 0) return;
+    if (state.fileBytes > 0 && state.fileBytes + line.size() > state.maxFileBytes) {
+        Rotate(state);
+        if (state.fd < 0) return;
     }
-    if (state.file.is_open()) {
-        state.file << '[' << SeverityName(severity) << "] " << text << '\n';
-        state.file.flush();
-    }
+    WriteAll(state.fd, line);
+    state.fileBytes += line.size();
 }
 
-bool Log::OpenFile(const std::filesystem::path& path) {
+bool Log::OpenFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.file.close();
-    state.file.open(path, std::ios::app);
-    if (!state.file.is_open()) {
-        std::cerr << "[error] cannot open log file " << path.string() << '\n';
-        return false;
-    }
-    return true;
+    CloseFd(state);
+    state.path = path;
+    state.maxFileBytes = maxBytes;
+    if (!OpenFd(state, 0)) return false;
+    // A file left full by an earlier run is kept aside before this one adds to it.
+    if (state.fileBytes >= state.maxFileBytes) Rotate(state);
+    return state.fd >= 0;
 }
 
 void Log::CloseFile() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.file.close();
+    CloseFd(state);
 }
 
 void Log::SetStderrEcho(bool on) {

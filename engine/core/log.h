@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace engine {
 enum class Severity { Info, Warning, Error, Exception };
 
 std::string_view SeverityName(Severity severity);
+
+// A value from outside the game (a damaged save entry) as a log line quotes
+// it: in double quotes, cut to its first `maxBytes` bytes with its whole
+// size named, so that a huge value cannot flood the log.
+std::string Quote(std::string_view text, std::size_t maxBytes = 64);
 
 struct LogLine {
     Severity severity;
@@ -28,8 +34,12 @@ public:
     static void Exception(std::string_view text) { Write(Severity::Exception, text); }
     static void Write(Severity severity, std::string_view text);
 
-    // Appends to `path`; false (and an error line on stderr) when it cannot be opened.
-    static bool OpenFile(const std::filesystem::path& path);
+    // Appends to `path`, never through a symbolic link; false (and an error
+    // line on stderr) when it cannot be opened. Once the file would pass
+    // `maxBytes` it becomes "<path>.1" (replacing the one before) and a fresh
+    // file starts, so the log never holds more than about twice that.
+    static constexpr std::uintmax_t kDefaultMaxFileBytes = 2 << 20;
+    static bool OpenFile(const std::filesystem::path& path, std::uintmax_t maxBytes = kDefaultMaxFileBytes);
     static void CloseFile();
     static void SetStderrEcho(bool on);
 

@@ -189,6 +189,11 @@ Attempt TryOpen(const std::filesystem::path& file) {
     std::error_code error;
     const auto linkStatus = std::filesystem::symlink_status(file, error);
     const bool existed = std::filesystem::exists(linkStatus);
+    // Writing through a link would change whatever file it points at; the
+    // link itself is what gets moved aside.
+    if (std::filesystem::is_symlink(linkStatus)) {
+        return Refuse(nullptr, OpenOutcome::Unusable, "a symbolic link is in its place");
+    }
     if (existed) {
         const auto status = std::filesystem::status(file, error);
         if (error) return Refuse(nullptr, OpenOutcome::Unusable, "cannot be resolved: " + error.message());
@@ -202,7 +207,7 @@ Attempt TryOpen(const std::filesystem::path& file) {
     }
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
         std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
         return Refuse(db, existed ? OpenOutcome::Unusable : OpenOutcome::Failed, "cannot be opened: " + reason);
     }

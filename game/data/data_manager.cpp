@@ -71,8 +71,8 @@ std::string LoadRecord(std::string_view key) {
     if (!damaged) return record;
     std::string kept;
     for (int index : indices) AppendIndex(kept, index);
-    engine::Log::Warning(fmt::format("Stored \"{}\" is damaged (\"{}\"); kept the entries \"{}\"",
-                                     key, record, kept));
+    engine::Log::Warning(fmt::format("Stored \"{}\" is damaged ({}); kept the entries {}", key,
+                                     engine::Quote(record), engine::Quote(kept)));
     return kept;
 }
 
@@ -111,12 +111,12 @@ void DataManager::GetData() {
     for (int i = valid; i < kCells; ++i) UnitData[static_cast<std::size_t>(i)] = kEmpty;
     if (valid < kCells) {
         engine::Log::Warning(fmt::format(
-            "Stored \"UnitData\" is damaged (\"{}\"): read its first {} cells, the rest as empty",
-            board, valid));
+            "Stored \"UnitData\" is damaged ({}): read its first {} cells, the rest as empty",
+            engine::Quote(board), valid));
     } else if (entries.size() > static_cast<std::size_t>(kCells)) {
         engine::Log::Warning(fmt::format(
-            "Stored \"UnitData\" is damaged (\"{}\"): read its first {} cells, dropped the rest",
-            board, kCells));
+            "Stored \"UnitData\" is damaged ({}): read its first {} cells, dropped the rest",
+            engine::Quote(board), kCells));
     }
 
     _itemGetData = LoadRecord(PrefKeys::ItemGetData);

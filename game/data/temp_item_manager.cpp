@@ -56,7 +56,8 @@ void TempItemManager::GetTempItemData() {
     if (dropped.empty() && lowered == 0) return;
     std::string what;
     if (!dropped.empty()) {
-        what = fmt::format("{} unknown token(s) \"{}\"", dropped.size(), fmt::join(dropped, " "));
+        what = fmt::format("{} unknown token(s) {}", dropped.size(),
+                           engine::Quote(fmt::format("{}", fmt::join(dropped, " "))));
     }
     if (lowered > 0) {
         what += fmt::format("{}{} unit(s) above level {}, read at that level",

@@ -14,7 +14,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     const Exit exit = RunMergelane({"--help"});
     EXPECT_EQ(exit.status, 0);
     for (const char* option : {"--headless", "--automation", "--data-dir", "--seed", "--now", "--screen", "--frames",
-                               "--screenshot", "--prefs", "--demo", "--help", "--version"}) {
+                               "--screenshot", "--prefs", "--prefs-wait", "--demo", "--help", "--version"}) {
         EXPECT_NE(exit.out.find(option), std::string::npos) << option << " missing from\n" << exit.out;
     }
 }

@@ -72,6 +72,13 @@ TEST_F(PrefsRecovery, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
         {"a store with damaged pages", [](const fs::path& f) { MakeCorruptStore(f); }, true, true},
         {"a folder", [](const fs::path& f) { fs::create_directory(f); WriteBytes(f / "inside", "x"); }, false, false},
         {"a symlink loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, false, false},
+        // Moved aside as a link: the store it points at is never written.
+        {"a link to a store", [](const fs::path& f) {
+             ASSERT_TRUE(Prefs::Open(f.parent_path() / "elsewhere.db"));
+             Prefs::SetInt("Coin", 7);
+             Prefs::Close();
+             fs::create_symlink("elsewhere.db", f);
+         }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +115,11 @@ TEST_F(PrefsRecovery, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
         ASSERT_TRUE(Prefs::Open(file));
         EXPECT_EQ(Prefs::GetInt("Coin"), 50);
         Prefs::Close();
+        if (fs::exists(dir / "elsewhere.db")) {
+            ASSERT_TRUE(Prefs::Open(dir / "elsewhere.db"));
+            EXPECT_EQ(Prefs::Stored(), (std::map<std::string, PrefValue>{{"Coin", 7}}));
+            Prefs::Close();
+        }
     }
 }
 
