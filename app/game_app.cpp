@@ -20,6 +20,7 @@
 #include "app/prefs_fixture.h"
 #include "app/protocol_limits.h"
 #include "app/quit_signals.h"
+#include "app/screenshot_file.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
@@ -80,8 +81,8 @@ int RunScreenshot(FrameDriver& frames, const Options& options) {
         if (!frames.Run()) break;
     }
     frames.FinishFrame();
-    if (!frames.Platform().SaveScreenshot(*options.screenshot)) {
-        return Fail(kExitFailure, "no screenshot written to {}", *options.screenshot);
+    if (const std::string error = WriteScreenshot(frames.Platform(), *options.screenshot); !error.empty()) {
+        return Fail(kExitFailure, "no screenshot written to {}: {}", *options.screenshot, error);
     }
     return 0;
 }

@@ -7,10 +7,12 @@
 #include "app/automation.h"
 #include "app/commands.h"
 #include "app/frame_driver.h"
+#include "app/screenshot_file.h"
 #include "app/widget_probe.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/scene/world.h"
+#include "platform/headless/headless_platform.h"
 
 namespace app {
 namespace {
@@ -75,9 +77,13 @@ void RegisterReadingCommands(Automation& automation) {
     automation.Register("screenshot", [&automation](const Request& request) {
         const std::filesystem::path path = request.String("path");
         if (path.empty()) throw RequestError("field \"path\" must not be empty");
-        if (!automation.Frames().Platform().SaveScreenshot(path)) {
-            throw RequestError(fmt::format("no screenshot written to {} (headless runs draw nothing; see the log)",
-                                           path.string()));
+        engine::Platform& platform = automation.Frames().Platform();
+        if (dynamic_cast<platform::HeadlessPlatform*>(&platform) != nullptr) {
+            platform.SaveScreenshot(path);  // refuses, with its own log line
+            throw RequestError(fmt::format("no screenshot written to {}: headless runs draw nothing", path.string()));
+        }
+        if (const std::string error = WriteScreenshot(platform, path); !error.empty()) {
+            throw RequestError(fmt::format("no screenshot written to {}: {}", path.string(), error));
         }
         return Json{{"path", path.string()}};
     });

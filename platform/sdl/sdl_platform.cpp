@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 #include <string_view>
 
@@ -253,7 +254,18 @@ bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path) {
         engine::Log::Error(fmt::format("Screenshot {} not written: no frame has been drawn", path.string()));
         return false;
     }
-    if (!stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
+    // Encoded in memory and written here: stbi_write_png ignores write
+    // errors, so a full disk would leave a truncated file reported as written.
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+        bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    const bool encoded = stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) != 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (encoded) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!encoded || !out) {
         engine::Log::Error(fmt::format("Screenshot {} could not be written", path.string()));
         return false;
     }

@@ -51,6 +51,10 @@ TEST_F(Window, AutomationDrivesTheWindowedGame) {
     const auto shot = dir.Path() / "frame.png";
     game.Ok({{"cmd", "screenshot"}, {"path", shot.string()}});
     EXPECT_TRUE(IsPng(shot));
+    // A write that cannot happen is answered as such, for what it is.
+    const std::string full = game.Error({{"cmd", "screenshot"}, {"path", "/dev/full"}});
+    EXPECT_NE(full.find("not a regular file"), std::string::npos) << full;
+    EXPECT_EQ(full.find("headless"), std::string::npos) << full;
     // What the game plays and pulses is read in a window too, device or not.
     game.Tap("DemoButton");
     const Json sounds = game.Ok({{"cmd", "sounds"}, {"since", 0}});

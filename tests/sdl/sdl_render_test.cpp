@@ -1,5 +1,9 @@
 #include <SDL2/SDL.h>
 #include <stb_image.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <array>
@@ -124,6 +128,25 @@ TEST_F(SdlWindowTest, ScreenshotToAnUnwritablePathFailsWithALogLine) {
     _platform->Present(world);
     EXPECT_FALSE(_platform->SaveScreenshot("/nonexistent-folder/shot.png"));
     EXPECT_TRUE(engine::Log::Contains("/nonexistent-folder/shot.png could not be written"));
+}
+
+// A disk that fills up part way through is a failed write, not a short PNG
+// reported as written.
+TEST_F(SdlWindowTest, AScreenshotCutShortByAFullDiskFails) {
+    engine::World world;
+    _platform->Present(world);
+    const auto shot = std::filesystem::temp_directory_path() / ("mergelane-full-" + std::to_string(::getpid()) + ".png");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit tiny{100, before.rlim_max};
+    void (*const disposition)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = _platform->SaveScreenshot(shot);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, disposition);
+    std::filesystem::remove(shot);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(engine::Log::Contains(shot.string() + " could not be written"));
 }
 
 TEST_F(SdlWindowTest, ResizingTheWindowResizesTheScreenAndTheFrame) {
