@@ -7,7 +7,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/anim/particle_effect.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -124,14 +123,6 @@ public:
     static void AddButtonEvent(engine::Button& button, std::function<void()> action) {
         button.onClick.RemoveAllListeners();
         button.onClick.AddListener(std::move(action));
-    }
-
-    // Every active effect on `ps` and below it.
-    static void PlayAllParticle(engine::GameObject& ps) {
-        for (auto* effect : ps.GetComponentsInChildren<engine::ParticleEffect>()) effect->Play();
-    }
-    static void StopAllParticle(engine::GameObject& ps) {
-        for (auto* effect : ps.GetComponentsInChildren<engine::ParticleEffect>()) effect->Stop();
     }
 };
 
