@@ -1,22 +1,48 @@
+# Layering is checked by the compiler: no target sees the source root. Each
+# layer gets an include view, a folder in the build tree holding one link to
+# that layer's own folder, and publishes it to whoever links the layer. A
+# target therefore sees exactly its own folder and those of the layers it
+# links: game/ (linked to engine and services) finds no "platform/sdl/...".
+function(mergelane_include_view out folder)
+  string(REPLACE "/" "_" key "${folder}")
+  set(view "${CMAKE_BINARY_DIR}/include_views/${key}")
+  get_filename_component(parent "${view}/${folder}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  if(NOT IS_SYMLINK "${view}/${folder}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${view}/${folder}" SYMBOLIC)
+  endif()
+  set(${out} "${view}" PARENT_SCOPE)
+endfunction()
+
+# Lets `target` include the headers of `folder` (a path under the source root)
+# without linking a layer there, as a test that builds one file of the app in.
+function(mergelane_see target folder)
+  mergelane_include_view(view "${folder}")
+  target_include_directories(${target} PRIVATE "${view}")
+endfunction()
+
 # One static library per layer. Sources are globbed per layer folder so that
 # adding a file never needs an edit of a shared list. A layer without sources
 # yet is an interface library, so that its dependents already link against it.
 function(mergelane_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  mergelane_include_view(view "${folder}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_include_directories(${name} PUBLIC "${view}")
     target_link_libraries(${name} PUBLIC ${L_DEPS})
     mergelane_warnings(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_include_directories(${name} INTERFACE "${view}")
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder, registered with CTest.
+# One GoogleTest executable per test folder, registered with CTest. A suite
+# sees the layers it links and tests/ (for shared test helpers).
 function(mergelane_test_suite name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -24,7 +50,8 @@ function(mergelane_test_suite name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock mergelane_test_main)
+  mergelane_see(${name} tests)
   target_compile_definitions(${name} PRIVATE
     MERGELANE_ASSET_DIR="${MERGELANE_ASSET_DIR}"
     MERGELANE_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERGELANE_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DMERGELANE_SANITIZE=ON -DMERGELANE_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DMERGELANE_WERROR=ON -DMERGELANE_SANITIZE=ON -DMERGELANE_BENCH=OFF)
 fi
 
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null

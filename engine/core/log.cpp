@@ -153,6 +153,14 @@ bool Log::Contains(std::string_view fragment) {
     return false;
 }
 
+void Log::Reset() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.capture = Journal<LogLine>();
+    state.file.close();
+    state.echo = true;
+}
+
 void Log::ClearCapture() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);

@@ -5,14 +5,18 @@
 namespace engine {
 namespace {
 
+constexpr std::uint64_t kStartSeed = 0x6d65726765ULL;
+
 std::mt19937_64& Source() {
-    static std::mt19937_64 source(0x6d65726765ULL);
+    static std::mt19937_64 source(kStartSeed);
     return source;
 }
 
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) { Source().seed(seed); }
+
+void Random::Reset() { Seed(kStartSeed); }
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -9,6 +9,8 @@ namespace engine {
 class Random {
 public:
     static void Seed(std::uint64_t seed);
+    // Back to the sequence a fresh process draws.
+    static void Reset();
     // a when b <= a, as a range with nothing in it.
     static int Range(int a, int b);
     static float Range(float a, float b);

@@ -18,6 +18,8 @@ ScreenSize& Size() {
 int Screen::Width() { return Size().width; }
 int Screen::Height() { return Size().height; }
 
+void Screen::Reset() { Size() = {}; }
+
 void Screen::SetSize(int width, int height) {
     if (width > 0 && height > 0) Size() = {width, height};
 }

@@ -10,6 +10,8 @@ public:
     static int Width();
     static int Height();
     static void SetSize(int width, int height);
+    // Back to the reference size.
+    static void Reset();
 };
 
 }  // namespace engine

@@ -92,8 +92,8 @@ void RegisterRenderAssetLoaders() {
 }
 
 void EnsureRenderAssetLoaders() {
-    static const bool registered = (RegisterRenderAssetLoaders(), true);
-    (void)registered;
+    // Asked again after a reset of the store, not only once per process.
+    if (!Resources::HasLoader<Mesh>()) RegisterRenderAssetLoaders();
 }
 
 }  // namespace engine

@@ -71,13 +71,15 @@ void Install(Store& store, std::shared_ptr<T> (*loader)(const std::string&)) {
     };
 }
 
+Store Fresh() {
+    Store made;
+    Install<JsonAsset>(made, &LoadJson);
+    Install<TextAsset>(made, &LoadText);
+    return made;
+}
+
 Store& State() {
-    static Store store = [] {
-        Store made;
-        Install<JsonAsset>(made, &LoadJson);
-        Install<TextAsset>(made, &LoadText);
-        return made;
-    }();
+    static Store store = Fresh();
     return store;
 }
 
@@ -103,6 +105,10 @@ void Resources::RegisterTemplate(Template t) {
     store.cache.erase({typeid(Template), name});
     store.templates[name] = std::make_shared<Template>(std::move(t));
 }
+
+void Resources::Reset() { State() = Fresh(); }
+
+bool Resources::HasLoader(std::type_index kind) { return State().loaders.contains(kind); }
 
 std::size_t Resources::LoadCount() { return State().loadCount; }
 

@@ -63,6 +63,15 @@ public:
         });
     }
 
+    template <class T>
+    static bool HasLoader() {
+        return HasLoader(typeid(T));
+    }
+
+    // Back to what a fresh process has: no templates, only the built-in
+    // loaders, nothing cached, the default root.
+    static void Reset();
+
     // Store look-ups made since the last ClearCache (one per kind and path).
     static std::size_t LoadCount();
     static void ClearCache();
@@ -82,6 +91,7 @@ private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string& path)>;
     static std::shared_ptr<void> LoadErased(std::type_index kind, const std::string& path);
     static void RegisterErased(std::type_index kind, ErasedLoader loader);
+    static bool HasLoader(std::type_index kind);
 };
 
 }  // namespace engine

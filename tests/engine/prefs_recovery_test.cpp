@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "tests/engine/fixtures/file_modes.h"
 #include "tests/engine/fixtures/prefs_fixture.h"
 #include "tests/engine/fixtures/temp_dir.h"
 
@@ -136,7 +137,8 @@ TEST_F(PrefsRecovery, AnUnusableFileThatCannotBeMovedIsLeftUntouched) {
 }
 
 TEST_F(PrefsRecovery, AnUnreadableFileIsMovedAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
+    const testing::FileModesBind asRoot;
+    ASSERT_TRUE(asRoot.Holds());
     testing::TempDir dir;
     const fs::path file = dir / "prefs.db";
     ASSERT_TRUE(Prefs::Open(file));
@@ -151,7 +153,8 @@ TEST_F(PrefsRecovery, AnUnreadableFileIsMovedAside) {
 }
 
 TEST_F(PrefsRecovery, AReadOnlyFileIsCarriedOverToAFreshOne) {
-    if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
+    const testing::FileModesBind asRoot;
+    ASSERT_TRUE(asRoot.Holds());
     testing::TempDir dir;
     const fs::path file = dir / "prefs.db";
     ASSERT_TRUE(Prefs::Open(file));

@@ -110,8 +110,6 @@ TEST_F(GameTest, ReserveCreationStepSeesOnlyWhatWasMadeBeforeIt) {
                                                  Managers::Sound().Source(Define::Sound::Effect0) != nullptr;
                                          }});
     Managers::Init();
-    // Later tests meet the template as the game has it: not yet there.
-    engine::Resources::RegisterTemplate({.name = "TempItemUnit", .poolable = false, .build = {}});
 
     EXPECT_TRUE(CreationStepView::ran);
     EXPECT_FALSE(CreationStepView::hasWood);

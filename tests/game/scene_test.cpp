@@ -63,8 +63,6 @@ TEST_F(SceneTest, TheGameFlowStartsOnceTheScreenExists) {
         },
     });
     LoadGameScene(world);
-    // Later tests meet the screen template as the game has it: not yet there.
-    engine::Resources::RegisterTemplate({.name = "UI_GameScene", .poolable = false, .build = {}});
 
     GameManager& flow = *Managers::Game();
     EXPECT_NE(flow.GameScene(), nullptr);
