@@ -36,6 +36,8 @@ constexpr int kReferenceWidth = 1080;
 constexpr int kReferenceHeight = 1920;
 constexpr int kExitFailure = 1;
 constexpr int kExitSetupFailed = 2;
+// Tells a harness "no window can be had here" (a skip) from a failure.
+constexpr int kExitNoDisplay = 3;
 
 template <class... Args>
 int Fail(int status, fmt::format_string<Args...> format, Args&&... args) {
@@ -106,7 +108,9 @@ int RunWorld(const Options& options, const GameSetup& setup, AnswerChannel* answ
     engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
     std::string platformError;
     const Backend backend = MakeBackend(options, platformError);
-    if (!backend.platform) return Fail(kExitSetupFailed, "{}", platformError);
+    if (!backend.platform) {
+        return Fail(backend.noDisplay ? kExitNoDisplay : kExitSetupFailed, "{}", platformError);
+    }
 
     engine::World world("Game");
     if (setup.buildScene) setup.buildScene(world);

@@ -39,7 +39,7 @@ Backend MakeBackend(const Options& options, std::string& error) {
     if (options.screenWidth) settings.width = *options.screenWidth;
     if (options.screenHeight) settings.height = *options.screenHeight;
     settings.antialiasing = AntialiasingChoice(options);
-    backend.platform = platform::SdlPlatform::Create(settings, error);
+    backend.platform = platform::SdlPlatform::Create(settings, error, backend.noDisplay);
 #else
     error = "this build has no window backend; run with --headless";
 #endif

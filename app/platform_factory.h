@@ -17,6 +17,8 @@ struct Backend {
     std::unique_ptr<engine::Platform> platform;
     // Set when headless: its recordings answer the `sounds` request.
     platform::HeadlessPlatform* headless = nullptr;
+    // No platform because nothing here can show a window, as opposed to a fault.
+    bool noDisplay = false;
 };
 
 // The stored choice of anti-aliasing: 1 on, 0 off; none, by the renderer.

@@ -24,6 +24,13 @@
 namespace platform {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& settings, std::string& error) {
+    bool noDisplay = false;
+    return Create(settings, error, noDisplay);
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& settings, std::string& error,
+                                                 bool& noDisplay) {
+    noDisplay = true;
     // Touch is read as touch; the mouse events SDL would make of it too would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -50,6 +57,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
         return nullptr;
     }
+    noDisplay = false;
     platform->_renderer = GlRenderer::Create(settings.antialiasing, error);
     if (!platform->_renderer) return nullptr;
 

@@ -41,6 +41,10 @@ class SdlPlatform final : public engine::Platform {
 public:
     // Nothing, with the reason in `error`, when no window or GL context can be had.
     static std::unique_ptr<SdlPlatform> Create(const SdlPlatformSettings& settings, std::string& error);
+    // The same; `noDisplay` tells "nothing to show a window on here" (no video
+    // device, window or OpenGL 3.3 context) from a fault of the backend.
+    static std::unique_ptr<SdlPlatform> Create(const SdlPlatformSettings& settings, std::string& error,
+                                               bool& noDisplay);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

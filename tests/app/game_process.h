@@ -29,6 +29,9 @@ private:
     std::filesystem::path _path;
 };
 
+// The executable's exit status when nothing here can show a window.
+constexpr int kExitNoDisplay = 3;
+
 // How a finished run of the executable ended.
 struct Exit {
     int status = -1;      // exit status, or -1 when it did not exit normally

@@ -1,13 +1,17 @@
 // The executable in a window, on SDL's offscreen driver so that no display
-// is needed. Skipped where no OpenGL context can be had.
+// is needed. Skipped only where the game itself reports that no window can be
+// had; a start-up that fails any other way is a failure.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "game_process.h"
+#include "tests/support/gl_driver.h"
 
 namespace app::testing {
 namespace {
@@ -19,17 +23,60 @@ bool IsPng(const std::filesystem::path& path) {
     return in && std::string_view(signature, 8) == "\x89PNG\r\n\x1a\n";
 }
 
+// An environment variable set for the child processes a test starts.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const std::string& value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvOverride() {
+        if (_old) {
+            setenv(_name, _old->c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const Exit probe = RunMergelane({"--screenshot", (dir.Path() / "probe.png").string(), "--frames", "1",
                                          "--data-dir", (dir.Path() / "data").string()});
-        if (probe.status != 0) GTEST_SKIP() << "no window here: " << probe.err;
+        if (probe.status == kExitNoDisplay) GTEST_SKIP() << "no window here: " << probe.err;
+        ASSERT_EQ(probe.status, 0) << "the windowed game did not start (signal " << probe.signal
+                                   << "): " << probe.err;
     }
 
+#ifdef __SANITIZE_ADDRESS__
+    // See gl_driver.h; a preloaded library comes before the sanitiser's
+    // runtime, which it then must not insist on.
+    static std::string AsanOptions() {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return std::string(options ? options : "") + ":verify_asan_link_order=0";
+    }
+    EnvOverride _preload{"LD_PRELOAD", test_support::kSoftwareGlDriver};
+    EnvOverride _asan{"ASAN_OPTIONS", AsanOptions()};
+#endif
     TempDir dir;
 };
+
+// A harness tells "nothing here shows a window" from a start-up that failed.
+TEST(WindowlessHost, NoVideoDeviceExitsWithTheNoDisplayStatus) {
+    const EnvOverride driver("SDL_VIDEODRIVER", "no-such-video-driver");
+    TempDir dir;
+    const Exit exit = RunMergelane({"--frames", "1", "--data-dir", (dir.Path() / "data").string()});
+    EXPECT_EQ(exit.status, kExitNoDisplay) << exit.err;
+    EXPECT_NE(exit.err.find("SDL video cannot start"), std::string::npos) << exit.err;
+}
 
 TEST_F(Window, ScreenshotOptionRendersFramesAndWritesAPng) {
     const auto shot = dir.Path() / "shot.png";

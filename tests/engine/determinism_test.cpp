@@ -83,6 +83,13 @@ std::uint64_t RunScriptedScene(std::uint64_t seed) {
     return hash.value;
 }
 
+// Recorded once: a change of behaviour between builds (frame order, routines,
+// tweens and eases, trigger contacts, the random source) shows here, not only a
+// difference between two runs in one process. Update it only for a change meant.
+TEST(Determinism, TheScriptedSceneEndsAsRecorded) {
+    EXPECT_EQ(RunScriptedScene(7), 0x4c64748fd9e03ec4ULL);
+}
+
 TEST(Determinism, TheSameSeedGivesTheSameOutcome) {
     const std::uint64_t first = RunScriptedScene(7);
     EXPECT_EQ(first, RunScriptedScene(7));

@@ -3,6 +3,10 @@
 // a test passes alone, in any order, or not at all.
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+#endif
+
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -11,6 +15,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
+#include "tests/support/gl_driver.h"
 
 namespace {
 
@@ -27,9 +32,18 @@ class FreshProcessState : public ::testing::EmptyTestEventListener {
     }
 };
 
+// Only binaries that can open a window (SDL is linked in) load the driver.
+void KeepGlDriverMapped() {
+#ifdef __SANITIZE_ADDRESS__
+    if (::dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD) == nullptr) return;
+    ::dlopen(test_support::kSoftwareGlDriver, RTLD_NOW | RTLD_NODELETE);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepGlDriverMapped();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
     return RUN_ALL_TESTS();
