@@ -156,8 +156,9 @@ bool Log::Contains(std::string_view fragment) {
 void Log::Reset() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
+    CloseFd(state);
     state.capture = Journal<LogLine>();
-    state.file.close();
+    state.maxFileBytes = Log::kDefaultMaxFileBytes;
     state.echo = true;
 }
 
