@@ -104,7 +104,16 @@ std::uint64_t StartSeed(const Options& options) {
 
 // One run of the world, from its first scene to its end. The world is gone
 // when this returns, so that what it writes while shutting down is flushed.
-int RunWorld(const Options& options, const GameSetup& setup, AnswerChannel* answers) {
+// Ends the services after the world that used them is gone.
+struct ServicesScope {
+    const GameSetup& setup;
+    ~ServicesScope() {
+        if (setup.endServices) setup.endServices();
+    }
+};
+
+int RunWorld(const Options& options, const GameSetup& setup, const std::filesystem::path& dataDir,
+             AnswerChannel* answers) {
     engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
     std::string platformError;
     const Backend backend = MakeBackend(options, platformError);
@@ -112,8 +121,10 @@ int RunWorld(const Options& options, const GameSetup& setup, AnswerChannel* answ
         return Fail(backend.noDisplay ? kExitNoDisplay : kExitSetupFailed, "{}", platformError);
     }
 
+    const ServicesScope services{setup};
     engine::World world("Game");
     if (setup.buildScene) setup.buildScene(world);
+    if (setup.startServices) setup.startServices(world, dataDir, options.headless);
     FrameDriver frames(world, *backend.platform);
     engine::Log::Info(fmt::format("Mergelane {} started", MERGELANE_VERSION));
 
@@ -179,7 +190,7 @@ int RunGame(const Options& options, const GameSetup& setup) {
     } else if (options.now) {
         engine::WallClock::SetVirtual(*options.now);
     }
-    const int status = RunWorld(options, setup, answers.get());
+    const int status = RunWorld(options, setup, *dataDir, answers.get());
     // The world's last writes are in now; a store that cannot take them is
     // no clean exit.
     if (!engine::Prefs::Save()) return Fail(kExitFailure, "the preference store could not be flushed (see the log)");

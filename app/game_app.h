@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 #include "app/options.h"
@@ -19,6 +20,10 @@ struct GameSetup {
     std::function<void(engine::World&)> buildScene;
     // Adds `state` fields, the board's cells and the requests of later layers.
     std::function<void(Automation&)> extendAutomation;
+    // Once the first scene is built: the outside services and the service
+    // layer, with the data directory; ended after the world is gone.
+    std::function<void(engine::World&, const std::filesystem::path& dataDir, bool headless)> startServices;
+    std::function<void()> endServices;
 };
 
 // Runs the game as the options ask (window, headless, automation,

@@ -1,12 +1,16 @@
 #include "app/game_setup.h"
 
+#include <memory>
+
 #include "app/automation.h"
 #include "app/demo_scene.h"
+#include "app/service_session.h"
 #include "game/game.h"
 
 namespace app {
 
 GameSetup MergelaneSetup() {
+    auto services = std::make_shared<ServiceSession>();
     return {
         .buildScene =
             [](engine::World& world) {
@@ -14,10 +18,14 @@ GameSetup MergelaneSetup() {
                 game::LoadGameScene(world);
             },
         .extendAutomation =
-            [](Automation& automation) {
+            [services](Automation& automation) {
                 for (auto& [name, field] : game::GameStateFields()) automation.AddStateField(name, std::move(field));
                 automation.SetCellLocator(game::CellCentre);
+                services->RegisterCommands(automation);
             },
+        .startServices = [services](engine::World& world, const std::filesystem::path& dataDir,
+                                    bool headless) { services->Start(world, dataDir, headless); },
+        .endServices = [services] { services->End(); },
     };
 }
 

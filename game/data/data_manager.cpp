@@ -17,6 +17,7 @@
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
 #include "game/data/temp_item_manager.h"
+#include "services/analytics/event_tracker.h"
 
 namespace game {
 namespace {
@@ -203,6 +204,10 @@ void DataManager::ClearStageData() {
     Prefs::SetString(PrefKeys::WoodGetData, "");
     Prefs::SetString(PrefKeys::ItemGetData, "");
     Prefs::SetInt(PrefKeys::Coin, _coin);
+}
+
+void DataManager::SendRVEvent(const std::string& value) {
+    Ostrevan::EventTracker::LogCustomEvent("RV", Ostrevan::EventTracker::Parameters{{"RV_Type", value}});
 }
 
 }  // namespace game

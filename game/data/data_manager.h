@@ -51,6 +51,10 @@ public:
     bool UseSound() const { return _useSound; }
     void SetUseSound(bool on) { _useSound = on; }
 
+    // Reports a paid rewarded video with its placement ("RewardBox",
+    // "StarterRV", "NewLevel", "Roulette"): the first thing each reward does.
+    static void SendRVEvent(const std::string& value);
+
     static std::string FormatUnitData(const std::array<int, kCells>& data);
 
     std::array<int, kCells> UnitData{};

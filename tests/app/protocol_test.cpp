@@ -110,7 +110,11 @@ TEST(Protocol, BadRequestsAreRefusedAndChangeNothing) {
         {R"({"cmd":"locate","target":5})", "target"},
         {R"({"cmd":"screenshot"})", "path"},
         {R"({"cmd":"screenshot","path":"/tmp/mergelane-headless.png"})", "headless"},
-        {R"({"cmd":"ads","action":"state"})", "ads"},
+        {R"({"cmd":"ads","action":"fly"})", "unknown action"},
+        {R"({"cmd":"ads","action":"config","fill":"yes"})", "fill"},
+        {R"({"cmd":"ads","action":"config","load_seconds":-1})", "load_seconds"},
+        {R"({"cmd":"ads","action":"config","fil":true})", "unknown field"},
+        {R"({"cmd":"ads","action":"finish","reward":true})", "no ad is showing"},
     };
     // Deep nesting is refused before anything compares or prints it.
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+class World;
+}
+namespace sandbox {
+class SandboxServices;
+}
+
+namespace app {
+
+class Automation;
+
+// The service layer with the sandbox standing in for the outside services,
+// for one run of the world: keys read, services wired, the layer started
+// after the first scene, and everything ended (threads joined) after the world.
+class ServiceSession {
+public:
+    ServiceSession();
+    ~ServiceSession();
+    ServiceSession(const ServiceSession&) = delete;
+    ServiceSession& operator=(const ServiceSession&) = delete;
+
+    void Start(engine::World& world, const std::filesystem::path& dataDir, bool headless);
+    void End();
+
+    // The `ads` and `events` requests.
+    void RegisterCommands(Automation& automation);
+
+    sandbox::SandboxServices* Sandbox() { return _sandbox.get(); }
+
+private:
+    std::unique_ptr<sandbox::SandboxServices> _sandbox;
+};
+
+}  // namespace app

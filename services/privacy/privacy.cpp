@@ -1,0 +1,97 @@
+#include "services/privacy/privacy.h"
+
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "services/core/kestrune_logger.h"
+#include "services/outside/ad_mediation.h"
+#include "services/outside/outside_services.h"
+#include "services/outside/platform_preferences.h"
+#include "services/outside/social_sdk.h"
+
+namespace Ostrevan {
+namespace {
+
+AttAuthorizationStatus g_status = AttAuthorizationStatus::NotDetermined;
+std::function<void(AttAuthorizationStatus)> g_onAppTrackingAllow;
+
+// The audience network's options; its failures never stop the start-up.
+template <class... Args>
+void SetDataProcessingOptions(Args&&... args) {
+    SocialSdk* social = Outside().social;
+    if (social == nullptr) return;
+    try {
+        social->SetDataProcessingOptions(std::forward<Args>(args)...);
+    } catch (const std::exception& error) {
+        engine::Log::Info(fmt::format("SetDataProcessingOptions: {}", error.what()));
+    }
+}
+
+}  // namespace
+
+std::string Privacy::CCPA_STRING;
+bool Privacy::HAS_ATT_CONSENT = true;
+
+std::string_view AttAuthorizationStatusName(AttAuthorizationStatus status) {
+    switch (status) {
+        case AttAuthorizationStatus::NotDetermined: return "NotDetermined";
+        case AttAuthorizationStatus::Restricted: return "Restricted";
+        case AttAuthorizationStatus::Denied: return "Denied";
+        case AttAuthorizationStatus::Authorized: return "Authorized";
+    }
+    return "NotDetermined";
+}
+
+std::string Privacy::GDPR_STRING() {
+    PlatformPreferences* prefs = Outside().preferences;
+    return prefs ? prefs->GetString("IABTCF_TCString", "") : std::string();
+}
+
+int Privacy::IS_GDPR_APPLICABLE() {
+    PlatformPreferences* prefs = Outside().preferences;
+    return prefs ? prefs->GetInt("IABTCF_gdprApplies", 0) : 0;
+}
+
+void Privacy::RequestTrackingAuthorization(std::function<void(AttAuthorizationStatus)> callback) {
+    g_onAppTrackingAllow = std::move(callback);
+    Initialize(AttAuthorizationStatus::Authorized);
+}
+
+void Privacy::Initialize(AttAuthorizationStatus status) {
+    KestruneLogger::Info(fmt::format("Initialize {}", AttAuthorizationStatusName(status)));
+    g_status = status;
+    HAS_ATT_CONSENT = status == AttAuthorizationStatus::Authorized;
+    if (g_onAppTrackingAllow) g_onAppTrackingAllow(status);
+}
+
+AttAuthorizationStatus Privacy::LastStatus() { return g_status; }
+
+void Privacy::Reset() {
+    CCPA_STRING.clear();
+    HAS_ATT_CONSENT = true;
+    g_status = AttAuthorizationStatus::NotDetermined;
+    g_onAppTrackingAllow = nullptr;
+}
+
+void PrepareSettings(AttAuthorizationStatus status) {
+    Privacy::HAS_ATT_CONSENT = status == AttAuthorizationStatus::Authorized;
+    const bool consent = Privacy::HAS_ATT_CONSENT;
+    if (AdMediation* mediation = Outside().mediation) {
+        mediation->SetHasUserConsent(consent);
+        mediation->SetDoNotSell(!consent);
+        mediation->SetIsAgeRestrictedUser(false);
+    }
+    if (consent) {
+        SetDataProcessingOptions(std::vector<std::string>{});
+    } else {
+        SetDataProcessingOptions(std::vector<std::string>{"LDU"}, 0, 0);
+    }
+    Privacy::CCPA_STRING = consent ? "1YNN" : "1YYN";
+    KestruneLogger::Debug(fmt::format("Is GDPR applicable?: {}", Privacy::IS_GDPR_APPLICABLE()));
+    KestruneLogger::Debug("GDPR string: " + Privacy::GDPR_STRING());
+    KestruneLogger::Debug("Privacy string: " + Privacy::CCPA_STRING);
+}
+
+}  // namespace Ostrevan

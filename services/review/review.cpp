@@ -1,0 +1,99 @@
+#include "services/review/review.h"
+
+#include <memory>
+
+#include "services/core/kestrune_logger.h"
+#include "services/core/main_thread_dispatcher.h"
+#include "services/outside/outside_services.h"
+#include "services/outside/store.h"
+
+namespace Ostrevan {
+namespace {
+
+constexpr float kPollSeconds = 0.2f;
+
+bool g_isWorking = false;
+std::unique_ptr<ReviewManager> g_reviewManager;
+
+ReviewManager* LayerManager() {
+    if (!g_reviewManager && Outside().store) g_reviewManager = Outside().store->CreateReviewManager();
+    return g_reviewManager.get();
+}
+
+// Polls the operations' done flags in real time; the flag is only touched on
+// the main thread.
+engine::Routine ShowReview() {
+    g_isWorking = true;
+    ReviewManager* manager = LayerManager();
+    if (manager == nullptr) {
+        g_isWorking = false;
+        co_return;
+    }
+    const auto request = manager->RequestReviewFlow();
+    while (!request->isDone) {
+        KestruneLogger::Info("Waiting for review flow operation to finish");
+        co_await engine::WaitForSecondsRealtime(kPollSeconds);
+    }
+    if (request->error != ReviewOperation::Error::NoError) {
+        KestruneLogger::Error(std::string(ReviewErrorName(request->error)));
+        g_isWorking = false;
+        co_return;
+    }
+    const auto launch = manager->LaunchReviewFlow(request->reviewInfo);
+    while (!launch->isDone) {
+        KestruneLogger::Info("Waiting for launch flow operation to finish");
+        co_await engine::WaitForSecondsRealtime(kPollSeconds);
+    }
+    if (launch->error != ReviewOperation::Error::NoError) {
+        KestruneLogger::Error(std::string(ReviewErrorName(launch->error)));
+    }
+    g_isWorking = false;
+}
+
+}  // namespace
+
+void Review::RequestReview() {
+    if (g_isWorking) {
+        KestruneLogger::Warn("Review is already working");
+        return;
+    }
+    MainThreadDispatcher::Instance().StartRoutine(ShowReview());
+}
+
+bool Review::IsWorking() { return g_isWorking; }
+
+void Review::Reset() {
+    g_isWorking = false;
+    g_reviewManager.reset();
+}
+
+CustomReviewManager* CustomReviewManager::instance = nullptr;
+
+void CustomReviewManager::Awake() {
+    if (instance == nullptr) instance = this;
+}
+
+void CustomReviewManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CustomReviewManager::StoreReview() { StartRoutine(DelayedReview()); }
+
+engine::Routine CustomReviewManager::DelayedReview() {
+    co_await engine::WaitForSeconds(2.0f);
+    StartRoutine(RunFlow());
+}
+
+engine::Routine CustomReviewManager::RunFlow() {
+    Store* store = Outside().store;
+    if (store == nullptr) co_return;
+    std::unique_ptr<ReviewManager> manager = store->CreateReviewManager();
+    if (!manager) co_return;
+    const auto request = manager->RequestReviewFlow();
+    while (!request->isDone) co_await engine::NextFrame{};
+    if (request->error != ReviewOperation::Error::NoError) co_return;
+    const auto launch = manager->LaunchReviewFlow(request->reviewInfo);
+    while (!launch->isDone) co_await engine::NextFrame{};
+}
+
+}  // namespace Ostrevan
