@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include <array>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -22,6 +23,10 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/merge_cam.h"
 #include "game/ui/ui_game_scene.h"
+#include "game/run/camp_manager.h"
+#include "game/run/run_templates.h"
+#include "game/run/unit_controller.h"
+#include "game/run/wood_manager.h"
 
 namespace game {
 
@@ -31,6 +36,7 @@ void RegisterAssets() {
     RegisterCoreTemplates();
     RegisterBoardTemplates();
     RegisterGameSceneTemplate();
+    RegisterRunTemplates();
 }
 
 void LoadGameScene(engine::World& world) {
@@ -74,6 +80,14 @@ StateFields GameStateFields() {
         {"BossLevel", From(&Managers::Data, [](const DataManager& data) { return data.BossLevel; })},
         {"UnitData", From(&Managers::Data, [](const DataManager& data) { return data.UnitData; })},
         {"Reserve", From(&Managers::TempItem, [](const TempItemManager& reserve) { return reserve.Tokens(); })},
+        {"Running", From(&Managers::UnitCon, [](const UnitController& run) { return run.Count(); })},
+        {"Wood", From(&Managers::Wood, [](const WoodManager& bank) { return bank.GetWoodCount(); })},
+        {"CampLevel", From(&Managers::Camp, [](const CampManager& camp) { return camp.CampLevel(); })},
+        {"CampNeed", From(&Managers::Camp, [](const CampManager& camp) { return camp.BackCount(); })},
+        {"CampShown", From(&Managers::Camp, [](const CampManager& camp) { return camp.ViewCount(); })},
+        {"Goal", From(&Managers::Game, [](const GameManager& flow) {
+             return std::array<int, 2>{flow.CurrentGoalCount(), flow.TargetGoalCount()};
+         })},
         {"IsMerge", From(&Managers::UnitMan, [](const UnitManager& roster) { return roster.IsMerge(); })},
         {"Tutorial", From(&Managers::Data, [](const DataManager&) { return ReadStoredInt(PrefKeys::TutorialDone, 0); })},
         {"IsOnHaptic", From(&Managers::Game, [](const GameManager& flow) { return flow.IsOnHaptic; })},

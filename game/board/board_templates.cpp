@@ -17,13 +17,13 @@
 #include "game/board/waste_basket.h"
 #include "game/board/window_unit.h"
 #include "game/run/coin.h"
+#include "game/run/run_layers.h"
+#include "game/run/run_templates.h"
 #include "game/run/unit.h"
 
 namespace game {
 namespace {
 
-// Units stand on their own layer, which neither board ray sees.
-constexpr int kUnitLayer = 7;
 // Labels lean back towards the merge camera.
 constexpr glm::vec3 kLabelTilt{50.0f, 0.0f, 0.0f};
 
@@ -59,6 +59,7 @@ void BuildCell(engine::GameObject& root) {
 
 void BuildUnit(engine::GameObject& root) {
     BoxCollider(root, kUnitLayer, {0.6f, 1.0f, 0.6f}, {0.0f, 0.5f, 0.0f});
+    AddRunningParts(root);
     const SoldierHolders holders = BuildSoldier(root);
     root.AddComponent<Unit>().SetHolders(holders.hat, holders.weapon, holders.cloak);
 }

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include <glm/vec4.hpp>
+
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -38,6 +40,24 @@ public:
 
     bool IsPlaying() const { return _isPlaying; }
     bool IsLobby() const { return _isLobby; }
+
+    // The run: starts the army, judges the run 0.3 s after its last unit
+    // left, then wins the stage or, 0.6 s later, puts the lane back.
+    void StartGame();
+    void CheckStageClear();
+    void ClearCheck();
+    void WinStage();
+    void ResetStage();
+    void ClearStage();
+    // A reward chest was opened.
+    void AddGoalCount() { ++_currentGoalCount; }
+    int CurrentGoalCount() const { return _currentGoalCount; }
+    int TargetGoalCount() const { return _targetGoalCount; }
+    void SetTargetGoalCount(int count) { _targetGoalCount = count; }
+
+    // Hit-point bar colour: green when full, through yellow-green and orange
+    // to red when empty.
+    static glm::vec4 GetHPColor(float value);
 
     // Rows of the board at a stage level.
     static int GridSizeFor(int level);
@@ -79,6 +99,11 @@ private:
     // Every set-up of a merge phase (new stage or retry) counts.
     void CountStageSetUp();
 
+    engine::Routine ClearDelay();
+    engine::Routine RetryDelay();
+
+    int _currentGoalCount = 0;
+    int _targetGoalCount = 0;
     bool _isPlaying = false;
     bool _isLobby = true;
     engine::Ref<engine::Component> _screenObject;

@@ -12,6 +12,12 @@ namespace game {
 
 int Coin::PaidAmount(int coin) { return coin <= 5 ? coin : (coin - 5) / 4 + 5; }
 
+void Coin::SpawnAt(int coin, const glm::vec3& position) {
+    if (engine::GameObject* made = Managers::Resource().Instantiate("Coin")) {
+        if (Coin* popup = made->GetComponent<Coin>()) popup->Spawn(coin, position);
+    }
+}
+
 void Coin::Spawn(int coin, const glm::vec3& position) {
     const int paid = PaidAmount(coin);
     Managers::Data().AddCoin(paid);

@@ -15,6 +15,8 @@ public:
     static int PaidAmount(int coin);
 
     void Spawn(int coin, const glm::vec3& position);
+    // Makes a pop-up from the template "Coin" and spawns it.
+    static void SpawnAt(int coin, const glm::vec3& position);
 
 protected:
     bool TakesFrameSteps() const override { return false; }

@@ -8,14 +8,14 @@
 namespace game {
 
 engine::GameObject* ParticleManager::GetEffect(Define::EffectType type) {
-    std::vector<engine::Ref<engine::GameObject>>& effects = _effectDic[type];
-    std::erase_if(effects, [](const engine::Ref<engine::GameObject>& effect) { return !effect; });
-    for (const auto& effect : effects) {
-        if (!effect->ActiveSelf()) return effect.Get();
+    std::vector<engine::Ref<engine::GameObject>>& list = _effectDic[type];
+    for (const engine::Ref<engine::GameObject>& effect : list) {
+        engine::GameObject* object = effect.Get();
+        if (object != nullptr && !object->ActiveSelf()) return object;
     }
     engine::GameObject* made =
         Managers::Resource().Instantiate(std::string(Define::Name(type)), &GetTransform());
-    if (made != nullptr) effects.emplace_back(made);
+    if (made != nullptr) list.emplace_back(made);
     return made;
 }
 
@@ -24,6 +24,11 @@ void ParticleManager::SpawnEffect(Define::EffectType type, const glm::vec3& posi
     if (effect == nullptr) return;
     effect->GetTransform().SetPosition(position);
     effect->SetActive(true);
+}
+
+std::size_t ParticleManager::EffectCount(Define::EffectType type) const {
+    auto it = _effectDic.find(type);
+    return it == _effectDic.end() ? 0 : it->second.size();
 }
 
 }  // namespace game

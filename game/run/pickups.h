@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/physics/collider.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/tween/tween.h"
+
+namespace game {
+
+// A wood pickup: its model (child 0) spins in its slot until a running unit
+// touches it, then it flies to the wood bank. Wood from a reward chest and
+// the pieces flying into the camp use the same template.
+class Wood final : public engine::Component {
+public:
+    int SpawnIndex = -1;  // token index of its "W", -1 for chest wood
+
+    void SetWoodValue(int value);
+    int GetWoodValue() const { return _value; }
+    void StartRotTween();
+    void StopRotTween();
+    void Reset() { StopRotTween(); }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    bool TakesFrameSteps() const override { return false; }
+
+private:
+    void Find();
+
+    int _value = 0;
+    engine::Tween _rotTw;
+    engine::Ref<engine::BoxCollider> _myCol;
+    engine::Ref<engine::Transform> _woodTr;
+    bool _isSetting = false;
+};
+
+// A box pickup: touched, it rises spinning and becomes a box on the board
+// (or a reserve box when the board is full).
+class Item final : public engine::Component {
+public:
+    int SpawnIndex = 0;
+
+    void GetAction();
+    void Clear();
+    bool IsTouched() const { return _isTouch; }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    bool TakesFrameSteps() const override { return false; }
+
+private:
+    bool _isTouch = false;
+    engine::Sequence _getSeq;
+};
+
+}  // namespace game

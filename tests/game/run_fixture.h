@@ -1,0 +1,137 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/resource/resources.h"
+#include "engine/scene/world.h"
+#include "game/board/board_templates.h"
+#include "game/board/grid_manager.h"
+#include "game/board/unit_manager.h"
+#include "game/core/managers.h"
+#include "game/core/resources.h"
+#include "game/core/sound.h"
+#include "game/data/data_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/run/enemy.h"
+#include "game/run/run_templates.h"
+#include "game/run/unit.h"
+#include "game/run/stage_manager.h"
+#include "game/run/unit_controller.h"
+
+namespace game::testing_support {
+
+// A world with the run's templates and assets, an empty store and an empty
+// log per test. Restart() plays a kill and a new start: only what was
+// flushed survives into a fresh world and hub.
+class RunTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    RunTest() {
+        engine::Prefs::DeleteAll();
+        engine::Prefs::Save();
+        engine::Log::ClearCapture();
+        engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
+        RegisterSoundLoader();
+        RegisterBoardTemplates();
+        RegisterRunTemplates();
+        _world = std::make_unique<engine::World>("Game");
+    }
+
+    engine::World& World() { return *_world; }
+
+    void Restart() {
+        const auto stored = engine::Prefs::Stored();
+        _world.reset();
+        engine::Prefs::DeleteAll();
+        for (const auto& [key, value] : stored) {
+            if (const int* number = std::get_if<int>(&value)) engine::Prefs::SetInt(key, *number);
+            if (const float* real = std::get_if<float>(&value)) engine::Prefs::SetFloat(key, *real);
+            if (const std::string* text = std::get_if<std::string>(&value)) engine::Prefs::SetString(key, *text);
+        }
+        engine::Prefs::Save();
+        _world = std::make_unique<engine::World>("Game");
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) _world->Step(kFrame);
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    static GameManager& Flow() { return *Managers::Game(); }
+    static StageManager& Stage() { return *Managers::Stage(); }
+
+    // A unit of `level` that joins the run where it stands, as a freed ally does.
+    static Unit* Runner(int level, const glm::vec3& position) {
+        return Managers::UnitMan()->SpawnCageUnit(position, level);
+    }
+
+    // The board of the current stage level, filled from the stored board.
+    static void LayOutBoard() {
+        Flow().ClearStage();
+        Managers::Grid()->Clear();
+        Managers::Grid()->StartStage(Flow().GetGridSize());
+        Managers::UnitMan()->SpawnUnitandItems();
+    }
+
+    // Builds the lane of `level` from `description`, stored as its generated one.
+    static void BuildStage(int level, const std::string& description) {
+        engine::Prefs::SetInt("StageLevel", level);
+        engine::Prefs::SetString("StageData", description);
+        Flow().Level = level;
+        Stage().SpawnStage();
+        Flow().SetTargetGoalCount(Stage().GetGoalBoxCount());
+    }
+
+    // Lane objects whose name is `name`, in lane order.
+    static std::vector<engine::GameObject*> LaneObjects(const std::string& name) {
+        std::vector<engine::GameObject*> found;
+        if (engine::Transform* root = Stage().StageRoot()) {
+            for (engine::Transform* child : root->Children()) {
+                if (child->GetGameObject().Name() == name) found.push_back(&child->GetGameObject());
+            }
+        }
+        return found;
+    }
+
+    template <class T>
+    static T* Make(const std::string& path, const glm::vec3& position) {
+        engine::GameObject* object = Managers::Resource().Instantiate(path, Stage().StageRoot());
+        if (object == nullptr) return nullptr;
+        object->GetTransform().SetPosition(position);
+        return object->GetComponent<T>();
+    }
+
+    static Enemy* MakeEnemy(std::uint64_t hp, const glm::vec3& position) {
+        Enemy* enemy = Make<Enemy>("Enemy", position);
+        enemy->SetHP(hp);
+        enemy->CalcLevel();
+        enemy->EnemyInit();
+        return enemy;
+    }
+
+    static int CountLog(const std::string& fragment) {
+        int count = 0;
+        for (const engine::LogLine& line : engine::Log::Since(0)) {
+            if (line.text.find(fragment) != std::string::npos) ++count;
+        }
+        return count;
+    }
+
+    static bool StoredHas(const std::string& key) { return engine::Prefs::Stored().count(key) > 0; }
+    static std::string StoredString(const std::string& key) {
+        return std::get<std::string>(engine::Prefs::Stored().at(key));
+    }
+    static int StoredInt(const std::string& key) { return std::get<int>(engine::Prefs::Stored().at(key)); }
+
+private:
+    std::unique_ptr<engine::World> _world;
+};
+
+}  // namespace game::testing_support
