@@ -196,11 +196,13 @@ Agent* CageOf(int level, int strength, const glm::vec3& position) {
 
 TEST_F(CombatTest, ThreeStrikesOpenACageAndTheFreedAllyRunsAtOnce) {
     engine::Random::Seed(3);
-    Agent* cage = CageOf(2, 3, {0, 0, 2});
+    // The opened cage is destroyed soon after, so it is held by a reference that never dangles.
+    engine::Ref<Agent> cage(CageOf(2, 3, {0, 0, 2}));
     engine::Ref<Unit> striker(Soldier(0));
     Flow().StartGame();
-    RunUntil(3.0f, [&] { return !cage->IsActive(); }, [] {});
-    ASSERT_FALSE(cage->IsActive());  // switched off the moment it opened
+    const auto opened = [&] { return !cage || !cage->IsActive(); };
+    RunUntil(3.0f, opened, [] {});
+    ASSERT_TRUE(opened());  // switched off the moment it opened
     EXPECT_EQ(striker->GetHp(), 5u - 3u);  // each strike cost the unit its damage
     const std::vector<Unit*> units = Managers::UnitCon()->Units();
     ASSERT_EQ(units.size(), 2u);
@@ -213,11 +215,11 @@ TEST_F(CombatTest, ThreeStrikesOpenACageAndTheFreedAllyRunsAtOnce) {
 }
 
 TEST_F(CombatTest, AStrongUnitOpensACageOnContact) {
-    Agent* cage = CageOf(4, 5, {0, 0, 2});
+    engine::Ref<Agent> cage(CageOf(4, 5, {0, 0, 2}));
     Unit* strong = Soldier(5);
     Flow().StartGame();
     Step(12);
-    EXPECT_FALSE(cage->IsActive());
+    EXPECT_TRUE(!cage || !cage->IsActive());
     EXPECT_TRUE(strong->IsMove());
     EXPECT_EQ(strong->GetHp(), 160u);
     EXPECT_EQ(Managers::UnitCon()->Count(), 2);
