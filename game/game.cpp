@@ -13,6 +13,7 @@
 #include "game/board/unit_manager.h"
 #include "game/core/define.h"
 #include "game/core/managers.h"
+#include "game/core/resources.h"
 #include "game/core/scenes.h"
 #include "game/core/sound.h"
 #include "game/core/ui.h"
@@ -21,12 +22,14 @@
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/merge_cam.h"
+#include "game/flow/flow_templates.h"
+#include "game/ui/new_level_set.h"
 #include "game/ui/ui_game_scene.h"
 #include "game/run/camp_manager.h"
 #include "game/run/run_templates.h"
 #include "game/run/unit_controller.h"
 #include "game/run/wood_manager.h"
+#include "services/review/review.h"
 
 namespace game {
 
@@ -35,14 +38,18 @@ void RegisterAssets() {
     engine::EnsureRenderAssetLoaders();
     RegisterCoreTemplates();
     RegisterBoardTemplates();
-    RegisterGameSceneTemplate();
+    RegisterFlowTemplates();
+    RegisterNewLevelSetTemplate();
+    RegisterScreenTemplates();
     RegisterRunTemplates();
 }
 
 void LoadGameScene(engine::World& world) {
     world.LoadScene(std::string(Define::Name(Define::Scene::Game)));
-    BuildCameras();
+    BuildFlowScene(world);
     BuildBoardScene();
+    Managers::Resource().Instantiate(std::string(NewLevelSet::TemplateName), nullptr);
+    world.CreateObject("CustomReviewManager").AddComponent<Ostrevan::CustomReviewManager>();
     world.CreateObject("GameScene").AddComponent<GameScene>();
 }
 
@@ -90,6 +97,11 @@ StateFields GameStateFields() {
          })},
         {"IsMerge", From(&Managers::UnitMan, [](const UnitManager& roster) { return roster.IsMerge(); })},
         {"Tutorial", From(&Managers::Data, [](const DataManager&) { return ReadStoredInt(PrefKeys::TutorialDone, 0); })},
+        {"Level", From(&Managers::Game, [](const GameManager& flow) { return flow.Level; })},
+        {"SpawnLevel", From(&Managers::Game, [](const GameManager& flow) { return flow.SpawnLevel; })},
+        {"SpawnCount", From(&Managers::Game, [](const GameManager& flow) { return flow.SpawnCount; })},
+        {"IsLobby", From(&Managers::Game, [](const GameManager& flow) { return flow.IsLobby(); })},
+        {"IsPlaying", From(&Managers::Game, [](const GameManager& flow) { return flow.IsPlaying(); })},
         {"IsOnHaptic", From(&Managers::Game, [](const GameManager& flow) { return flow.IsOnHaptic; })},
         {"IsOnAudio", From(&Managers::Game, [](const GameManager& flow) { return flow.IsOnAudio; })},
         {"Popups", From(&Managers::UI, PopupNames)},

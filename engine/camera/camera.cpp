@@ -19,7 +19,11 @@ glm::mat4 Pose(const Transform& transform) {
 
 Camera* Camera::Main() {
     World* world = World::CurrentOrNull();
-    return world != nullptr ? world->FindObjectOfType<Camera>() : nullptr;
+    if (world == nullptr) return nullptr;
+    for (Camera* camera : world->FindObjectsOfType<Camera>()) {
+        if (camera->Enabled() && !camera->overUi) return camera;
+    }
+    return nullptr;
 }
 
 float Camera::ScreenAspect() {

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/physics/geometry.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -15,8 +16,14 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    // The layers of the objects it shows.
+    LayerMask cullingMask = kAllLayers;
+    // Drawn after the screen's widgets, over them, with a depth of its own:
+    // 3D models shown inside popups.
+    bool overUi = false;
 
-    // The first active and enabled camera of the current world in scene order.
+    // The first active and enabled camera of the current world in scene
+    // order that draws under the widgets.
     static Camera* Main();
 
     // From the near plane through the screen point; unit direction.

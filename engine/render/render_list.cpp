@@ -81,7 +81,7 @@ void Add(RenderList& list, RenderItem item) {
 }  // namespace
 
 RenderList CollectRenderList(const World& world, const glm::mat4& view,
-                             const glm::mat4& projection) {
+                             const glm::mat4& projection, LayerMask mask) {
     RenderList list;
     list.view = view;
     list.projection = projection;
@@ -100,7 +100,9 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
         GameObject& object = visit.transform->GetGameObject();
         if (object.IsDestroyPending() || !object.ActiveSelf()) continue;
         const glm::mat4 model = visit.parentModel * visit.transform->LocalMatrix();
+        const bool shown = InLayerMask(object.Layer(), mask);
         for (const auto& component : object.Components()) {
+            if (!shown) break;
             if (!component->Enabled() || component->IsDestroyPending()) continue;
             Component* raw = component.get();
             if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {

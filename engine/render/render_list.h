@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/layers.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_mesh.h"
@@ -54,9 +55,9 @@ struct RenderList {
     std::size_t Size() const { return opaque.size() + transparent.size(); }
 };
 
-// Everything the active, enabled renderers of `world` show through a camera
-// with these matrices. Headless: it only reads the scene.
+// Everything the active, enabled renderers of `world` on the layers of `mask`
+// show through a camera with these matrices. Headless: it only reads the scene.
 RenderList CollectRenderList(const World& world, const glm::mat4& view,
-                             const glm::mat4& projection);
+                             const glm::mat4& projection, LayerMask mask = kAllLayers);
 
 }  // namespace engine

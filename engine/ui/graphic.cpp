@@ -15,6 +15,10 @@ void Image::Describe(UiDrawItem& item) const {
     item.fill = type == Type::Filled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
     item.fillMethod = static_cast<int>(fillMethod);
     item.fillOrigin = fillOrigin;
+    if (type == Type::Sliced) {
+        item.slice = glm::max(border, glm::vec4(0.0f));
+        item.sliceScale = borderScale;
+    }
 }
 
 void TextGraphic::Describe(UiDrawItem& item) const {
@@ -22,6 +26,10 @@ void TextGraphic::Describe(UiDrawItem& item) const {
     item.fontSize = fontSize;
     item.alignment = static_cast<int>(alignment);
     item.rich = Rich();
+    item.shadowColor = shadowColor;
+    item.shadowColor.a *= color.a;
+    item.shadowOffset = {shadowOffset.x, -shadowOffset.y};
+    item.outline = outline;
 }
 
 }  // namespace engine

@@ -40,7 +40,9 @@ private:
 
 class Image final : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    // Sliced keeps the sprite's `border` at its size and stretches only the
+    // middle, so rounded corners stay round on a panel of any shape.
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     std::string sprite;  // sprite asset name; empty draws a plain rectangle
@@ -48,6 +50,20 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1.0f;  // 0 to 1, used when Filled
+    glm::vec4 border{0.0f};   // sprite pixels left, bottom, right, top, used when Sliced
+    float borderScale = 1.0f;  // canvas pixels per sprite pixel of the border
+
+    // A soft shadow drawn just before the image: this sprite, sliced with its
+    // own border, over the image's rectangle grown by `grow` on every side
+    // and moved by `offset` (canvas pixels, y up). None while the sprite is empty.
+    struct Shadow {
+        std::string sprite;
+        glm::vec4 border{0.0f};
+        float grow = 0.0f;
+        glm::vec2 offset{0.0f, -10.0f};
+        glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
+    };
+    Shadow shadow;
 
     UiDrawItem::Kind Kind() const override { return UiDrawItem::Kind::Image; }
     void Describe(UiDrawItem& item) const override;
@@ -65,6 +81,11 @@ public:
     std::string text;
     float fontSize = 36.0f;  // canvas pixels
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // A copy drawn under the text, offset in canvas pixels (y up); none while
+    // its alpha is 0. With `outline` it is drawn all round instead, that thick.
+    glm::vec4 shadowColor{0.0f};
+    glm::vec2 shadowOffset{0.0f, -4.0f};
+    float outline = 0.0f;
 
     UiDrawItem::Kind Kind() const override { return UiDrawItem::Kind::Text; }
     void Describe(UiDrawItem& item) const override;

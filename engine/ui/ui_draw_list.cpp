@@ -32,8 +32,28 @@ bool Place(const DrawnGraphic& drawn, UiDrawItem& item) {
     item.max = {std::max(a.x, b.x), height - std::min(a.y, b.y)};
     item.pivot = {pivotWorld.x, height - pivotWorld.y};
     item.rotationDegrees = glm::degrees(std::atan2(axisX.y, axisX.x));
-    if (item.kind == UiDrawItem::Kind::Text) item.fontSize *= std::abs(scaleY);
+    if (item.kind == UiDrawItem::Kind::Text) {
+        item.fontSize *= std::abs(scaleY);
+        item.shadowOffset *= std::abs(scaleY);
+        item.outline *= std::abs(scaleY);
+    }
+    item.sliceScale *= std::abs(scaleY);
     return true;
+}
+
+void AddShadow(const Image& image, const DrawnGraphic& drawn, std::vector<UiDrawItem>& items) {
+    const Image::Shadow& shadow = image.shadow;
+    UiDrawItem item;
+    item.kind = UiDrawItem::Kind::Image;
+    item.sprite = shadow.sprite;
+    item.slice = glm::max(shadow.border, glm::vec4(0.0f));
+    item.color = shadow.color;
+    item.color.a *= image.DrawnColor().a;
+    DrawnGraphic grown = drawn;
+    grown.rectMin += shadow.offset - glm::vec2(shadow.grow);
+    grown.rectSize += glm::vec2(2.0f * shadow.grow);
+    if (item.color.a <= 0.0f || !Place(grown, item)) return;
+    items.push_back(std::move(item));
 }
 
 }  // namespace
@@ -51,6 +71,9 @@ std::vector<UiDrawItem> CollectUiDrawList(World& world) {
     std::vector<UiDrawItem> items;
     for (const DrawnGraphic& drawn : LayoutUi(world)) {
         const Graphic& graphic = *drawn.graphic;
+        if (const auto* image = dynamic_cast<const Image*>(&graphic); image != nullptr && !image->shadow.sprite.empty()) {
+            AddShadow(*image, drawn, items);
+        }
         UiDrawItem item;
         item.kind = graphic.Kind();
         item.color = graphic.DrawnColor();

@@ -25,11 +25,16 @@ struct UiDrawItem {
     float fill = 1.0f;   // 1 is whole
     int fillMethod = 0;  // Image::FillMethod
     int fillOrigin = 0;
+    glm::vec4 slice{0.0f};   // sliced: border in sprite pixels left, bottom, right, top
+    float sliceScale = 1.0f;  // screen pixels per sprite pixel of that border
     // Text
     std::string text;
     float fontSize = 0.0f;  // screen pixels
     int alignment = 0;      // TextAlignment
     bool rich = false;      // `text` carries rich tags (see rich_text.h)
+    glm::vec4 shadowColor{0.0f};    // none while its alpha is 0
+    glm::vec2 shadowOffset{0.0f};   // screen pixels, y downwards
+    float outline = 0.0f;           // screen pixels; the shadow then goes all round
 
     // The rectangle's corners on screen after rotation: top left, top right,
     // bottom right, bottom left (as the unrotated rectangle names them).

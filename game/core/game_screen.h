@@ -1,12 +1,15 @@
 #pragma once
 
+#include <string>
+
 namespace game {
 
-// What the game's subsystems ask of the one game screen. The screen
-// registers itself with the game manager when it is made; until then these
-// calls have no one to go to and are skipped.
+// What the rest of the game tells its one screen. The screen registers
+// itself with the game manager when it is made; until then these calls have
+// no one to go to and are skipped.
 class GameScreen {
 public:
+    // Player data and the reserve list.
     virtual void RefreshCoinText(int coin) = 0;
     virtual void CheckEnoughCoin() = 0;
     virtual void TempItemSetting() = 0;
@@ -14,10 +17,27 @@ public:
     // True when no widget of the screen lies under the pointer, so that the
     // board is touched only where the screen shows nothing.
     virtual bool IsUITouch() const = 0;
-    // Leaves the lobby for the merge view of the current stage.
+
+    // The game flow's phases.
+    virtual void ShowLobbyUI() = 0;
     virtual void CloseLobbyUI() = 0;
-    // The merge phase's buttons and counters.
     virtual void ShowMergeUI() = 0;
+    virtual void CloseMergeUI() = 0;
+    virtual void SetNormalStageGoal() = 0;
+    virtual void SetGoalText(int count) = 0;
+    virtual void ShowBossStageUI() = 0;
+    virtual void ShowEndingUI() = 0;
+    virtual void CloseEndingUI() = 0;
+
+    // Purchases and the spawn level.
+    virtual void RefreshSpawnBtnPriceText() = 0;
+    virtual void RefreshSpawnCount() = 0;
+    virtual void ShowSpawnLevelUp() = 0;
+
+    // The starter pack offer.
+    virtual void SetTimerText(const std::string& time) = 0;
+    virtual void OFFStarterPackBtn() = 0;
+    virtual void OpenStarterPack() = 0;
 
 protected:
     ~GameScreen() = default;

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
-#include <glm/glm.hpp>
-
-#include "engine/camera/virtual_camera.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
-#include "game/board/grid_manager.h"
 #include "game/board/grid_zone.h"
-#include "game/board/unit_manager.h"
 #include "game/board/window_unit.h"
 #include "game/core/define.h"
 #include "game/core/managers.h"
@@ -22,15 +15,31 @@
 #include "game/data/data_manager.h"
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
-#include "game/run/camp_manager.h"
-#include "game/run/stage_manager.h"
-#include "game/run/unit_controller.h"
-#include "game/run/wood_manager.h"
+#include "game/flow/background_manager.h"
+#include "game/flow/cameras.h"
+#include "game/flow/lifecycle_hooks.h"
 
 namespace game {
 namespace {
 
-constexpr glm::vec3 kSpawnPreviewPosition{-1.9f, 0.0f, -3.6f};
+struct ColorKey {
+    glm::vec3 color;
+    float time;
+};
+
+constexpr std::array<ColorKey, 4> kHpColors{{
+    {{1.0f, 0.0f, 0.0f}, 0.0f},
+    {{1.0f, 144.0f / 255.0f, 0.0f}, 0.5f},
+    {{180.0f / 255.0f, 1.0f, 0.0f}, 0.7f},
+    {{0.0f, 1.0f, 0.0f}, 1.0f},
+}};
+
+constexpr float kJudgeDelay = 0.3f;
+constexpr float kRetryDelay = 0.6f;
+// From this stage level on a run may be followed by an interstitial, and a
+// rewarded cell is offered at every third set-up.
+constexpr int kFirstAdLevel = 4;
+constexpr int kReviewLevel = 4;
 
 }  // namespace
 
@@ -41,8 +50,34 @@ void GameManager::Init() {
     SpawnCount = ReadStoredInt(PrefKeys::SpawnCount, 0, 0,
                                Define::GetTargetSpawnCount(SpawnLevel) - 1);
 
+    if (ReadStoredInt(PrefKeys::ClearZero, 0) == 0) {
+        engine::Prefs::SetInt(PrefKeys::ClearZero, 1);
+        lifecycle::ReportStageCleared(0);
+    }
+    // Init runs at every game scene load, on a manager that outlives scenes.
+    lifecycle::StopHearingInterstitials(_interstitialSubscription);
+    _interstitialSubscription = lifecycle::OnInterstitialClosed([this] { OnInterstitialClosed(); });
+
     IsOnHaptic = ReadStoredInt(PrefKeys::IsHaptic, 0) == 0;
     IsOnAudio = ReadStoredInt(PrefKeys::IsAudio, 0) == 0;
+
+    _isGetStarterPack = ReadStoredInt(PrefKeys::StarterPack, 0) == 1;
+    IsShowStarterPack = ReadStoredInt(PrefKeys::ShowStarterPack, 0) == 1;
+    IsStarterPackTimeOut = ReadStoredInt(PrefKeys::StarterPackTimeOut, 0) == 1;
+}
+
+void GameManager::Start() {
+    SpawnUnitSetting();
+    if (auto* rush = _rushCam.Get()) _rushCamLock = rush->GetComponent<LockCameraZ>();
+    if (Level <= 0) {
+        if (GameScreen* screen = GameScene()) screen->CloseLobbyUI();
+    }
+    if (StarterPackOfferRuns()) StartStarterPackTimer();
+}
+
+void GameManager::OnDestroy() {
+    lifecycle::StopHearingInterstitials(_interstitialSubscription);
+    _interstitialSubscription = 0;
 }
 
 int GameManager::GridSizeFor(int level) {
@@ -52,64 +87,39 @@ int GameManager::GridSizeFor(int level) {
     return 5;
 }
 
-void GameManager::SetGridZone(GridZone* zone) { _gridZone = zone; }
-void GameManager::SetMergeCam(engine::VirtualCamera* camera) { _mergeCam = camera; }
-GridZone* GameManager::GetGridZone() const { return _gridZone.Get(); }
-WindowUnit* GameManager::SpawnPreview() const { return _spawnUnit.Get(); }
-
-void GameManager::Start() {
-    SpawnUnitSetting();
-    if (Level <= 0) {
-        if (GameScreen* screen = GameScene()) screen->CloseLobbyUI();
+glm::vec4 GameManager::GetHPColor(float value) {
+    const float t = std::clamp(value, 0.0f, 1.0f);
+    for (std::size_t i = 1; i < kHpColors.size(); ++i) {
+        const ColorKey& high = kHpColors[i];
+        if (t > high.time) continue;
+        const ColorKey& low = kHpColors[i - 1];
+        const float k = (t - low.time) / (high.time - low.time);
+        return {glm::mix(low.color, high.color, k), 1.0f};
     }
+    return {kHpColors.back().color, 1.0f};
 }
 
 void GameManager::SpawnUnitSetting() {
-    engine::GameObject* go = Managers::Resource().Instantiate("WindowUnit", &GetTransform());
-    _spawnUnit = go != nullptr ? go->GetComponent<WindowUnit>() : nullptr;
+    engine::GameObject* unit = Managers::Resource().Instantiate("WindowUnit", &GetTransform());
+    if (unit == nullptr) return;
+    _spawnUnit = unit->GetComponentInChildren<WindowUnit>(true);
     if (WindowUnit* preview = _spawnUnit.Get()) {
         preview->Setting(SpawnLevel);
-        // Beside the spawn button, facing the player.
-        preview->GetTransform().SetPosition(kSpawnPreviewPosition);
+        // Facing the player; the screen puts it beside the spawn button.
         preview->GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});
         // Shown with the merge phase.
         preview->GetGameObject().SetActive(false);
     }
 }
 
-void GameManager::MergeCamTransition() {
-    _isLobby = false;
-    if (engine::VirtualCamera* camera = _mergeCam.Get()) camera->GetGameObject().SetActive(true);
+void GameManager::SetGridZone(GridZone* zone) { _gridZone = zone; }
 
-    const int rows = GetGridSize();
-    if (GridZone* zone = _gridZone.Get()) {
-        if (engine::SpriteRenderer* plate = zone->MySpriteRnderer()) {
-            plate->SetSprite(Managers::Resource().Load<engine::Sprite>(
-                "Grid" + std::to_string(rows * GridManager::BoardWidth)));
-        }
-        zone->SetBlackFloor(rows);
-    }
-    if (GridManager* grid = Managers::Grid()) grid->StartStage(rows);
-    if (UnitManager* roster = Managers::UnitMan()) roster->SpawnUnitandItems();
-    if (StageManager* stage = Managers::Stage()) stage->SpawnStage();
-}
+GridZone* GameManager::GetGridZone() const { return _gridZone.Get(); }
 
-void GameManager::StartStageSetting() {
-    if (ReadStoredInt(PrefKeys::TutorialDone, 0) <= 1) {
-        Managers::Resource().Instantiate("TutorialController", &GetTransform());
-    }
-    if (CampManager* camp = Managers::Camp()) camp->SaveData();
-    if (StageManager* stage = Managers::Stage()) _targetGoalCount = stage->GetGoalBoxCount();
-    if (WindowUnit* preview = _spawnUnit.Get()) preview->GetGameObject().SetActive(true);
-    if (GameScreen* screen = GameScene()) screen->ShowMergeUI();
-    CountStageSetUp();
-}
+WindowUnit* GameManager::SpawnPreview() const { return _spawnUnit.Get(); }
 
-void GameManager::CountStageSetUp() {
-    ++rvItemCount;
-    if (Level >= kFirstRewardedLevel && rvItemCount % 3 == 0) {
-        if (GridManager* grid = Managers::Grid()) grid->SpawnRVItem();
-    }
+void GameManager::ShowSpawnPreview(bool shown) {
+    if (WindowUnit* preview = _spawnUnit.Get()) preview->GetGameObject().SetActive(shown);
 }
 
 void GameManager::AddSpawnCount() {
@@ -117,6 +127,10 @@ void GameManager::AddSpawnCount() {
     if (SpawnCount == Define::GetTargetSpawnCount(SpawnLevel)) {
         ++SpawnLevel;
         SpawnCount = 0;
+        if (GameScreen* screen = GameScene()) {
+            screen->RefreshSpawnBtnPriceText();
+            screen->ShowSpawnLevelUp();
+        }
         engine::Prefs::SetInt(PrefKeys::SpawnLevel, SpawnLevel);
         if (WindowUnit* preview = _spawnUnit.Get()) {
             preview->Setting(SpawnLevel);
@@ -126,77 +140,147 @@ void GameManager::AddSpawnCount() {
         }
     }
     engine::Prefs::SetInt(PrefKeys::SpawnCount, SpawnCount);
-    if (GameScreen* screen = GameScene()) screen->CheckEnoughCoin();
+    if (GameScreen* screen = GameScene()) screen->RefreshSpawnCount();
 }
 
-glm::vec4 GameManager::GetHPColor(float value) {
-    struct Key {
-        float time;
-        glm::vec3 color;
-    };
-    static constexpr std::array<Key, 4> kKeys{{
-        {0.0f, {1.0f, 0.0f, 0.0f}},
-        {0.5f, {1.0f, 144.0f / 255.0f, 0.0f}},
-        {0.7f, {180.0f / 255.0f, 1.0f, 0.0f}},
-        {1.0f, {0.0f, 1.0f, 0.0f}},
-    }};
-    const float t = std::clamp(value, 0.0f, 1.0f);
-    for (std::size_t i = 1; i < kKeys.size(); ++i) {
-        if (t <= kKeys[i].time) {
-            const Key& from = kKeys[i - 1];
-            const Key& to = kKeys[i];
-            return {glm::mix(from.color, to.color, (t - from.time) / (to.time - from.time)), 1.0f};
-        }
+void GameManager::SetCameraActive(const engine::Ref<engine::VirtualCamera>& camera, bool active) {
+    if (engine::VirtualCamera* vcam = camera.Get()) vcam->GetGameObject().SetActive(active);
+}
+
+void GameManager::GoToLobby() {
+    _isLobby = true;
+    if (BackgroundManager* background = Background()) background->BGSetting(Level);
+    SetCameraActive(_lobbyCam, true);
+    SetCameraActive(_rushCam, false);
+    if (GameScreen* screen = GameScene()) screen->ShowLobbyUI();
+    lifecycle::EnterLobby();
+}
+
+void GameManager::MergeCamTransition() {
+    _isLobby = false;
+    SetCameraActive(_lobbyCam, false);
+    SetCameraActive(_mergeCam, true);
+    lifecycle::LayOutStage(*this, GetGridSize());
+}
+
+void GameManager::StartStageSetting() {
+    if (ReadStoredInt(PrefKeys::TutorialDone, 0) <= 1) {
+        Managers::Resource().Instantiate("TutorialController", &GetTransform());
     }
-    return {kKeys.back().color, 1.0f};
+    lifecycle::SaveCamp();
+    ShowSpawnPreview(true);
+    _targetGoalCount = lifecycle::StageGoalCount();
+    GameScreen* screen = GameScene();
+    if (lifecycle::IsBossStage()) {
+        SetCameraActive(_bossCam, true);
+        if (screen != nullptr) screen->ShowBossStageUI();
+    } else if (screen != nullptr) {
+        screen->SetNormalStageGoal();
+        screen->ShowMergeUI();
+        screen->SetGoalText(_targetGoalCount);
+    }
+    RewardedCellRule();
+}
+
+void GameManager::RewardedCellRule() {
+    ++rvItemCount;
+    if (Level >= kFirstAdLevel && rvItemCount % 3 == 0) lifecycle::SpawnRewardedCell();
 }
 
 void GameManager::StartGame() {
+    if (lifecycle::IsMerging()) return;
+    Managers::Sound().Play("Click", 1.0f);
     _isPlaying = true;
-    if (UnitController* controller = Managers::UnitCon()) controller->StartMove();
+    SetCameraActive(_rushCam, true);
+    ShowSpawnPreview(false);
+    if (GameScreen* screen = GameScene()) screen->CloseMergeUI();
+    SetFollowTarget();
+    lifecycle::StartRun();
+    lifecycle::ReportStageTried(Level + 1);
 }
 
-void GameManager::CheckStageClear() { StartRoutine(ClearDelay()); }
+void GameManager::CheckStageClear() { StartRoutine(JudgeRun()); }
 
-engine::Routine GameManager::ClearDelay() {
-    co_await Util::WaitGet(0.3f);
+engine::Routine GameManager::JudgeRun() {
+    co_await Util::WaitGet(kJudgeDelay);
+    // The ads manager raises its after-interstitial event once the ad is
+    // closed or fails to show, so judging always goes on from there.
+    if (Level >= kFirstAdLevel && lifecycle::ShowInterstitialIfDue()) {
+        _awaitingInterstitial = true;
+        co_return;
+    }
     ClearCheck();
 }
 
 void GameManager::ClearCheck() {
-    if (_currentGoalCount < _targetGoalCount) {
-        StartRoutine(RetryDelay());
+    if (_currentGoalCount < lifecycle::StageGoalCount()) {
+        StartRoutine(RetryStage());
     } else {
         WinStage();
     }
 }
 
-engine::Routine GameManager::RetryDelay() {
-    co_await Util::WaitGet(0.6f);
-    ResetStage();
+void GameManager::OnInterstitialClosed() {
+    // Only the interstitial judging showed moves the game on: a close of any
+    // other (or a second one) would win the stage twice.
+    if (!_awaitingInterstitial) return;
+    _awaitingInterstitial = false;
+    if (_currentGoalCount < lifecycle::StageGoalCount()) {
+        ResetStage();
+    } else {
+        WinStage();
+    }
 }
 
-void GameManager::WinStage() {
-    Level += 1;
-    Managers::Sound().Play("Win", 1.0f);
-    Managers::Data().ClearStageData();
-    if (WoodManager* bank = Managers::Wood()) bank->SaveData();
-    engine::Prefs::SetInt(PrefKeys::Level, Level);
-    engine::Prefs::Save();
+engine::Routine GameManager::RetryStage() {
+    co_await Util::WaitGet(kRetryDelay);
+    CountStarterPackLoss();
+    ResetStage();
 }
 
 void GameManager::ResetStage() {
     _isPlaying = false;
-    if (WoodManager* bank = Managers::Wood()) bank->SaveData();
+    lifecycle::SaveWood();
     ClearStage();
-    if (StageManager* stage = Managers::Stage()) stage->ResetStage();
-    if (UnitManager* roster = Managers::UnitMan()) roster->SpawnUnitandItems();
+    lifecycle::ResetLane();
+    ReStartStageSetting();
+}
+
+void GameManager::ReStartStageSetting() {
+    SetCameraActive(_rushCam, false);
+    ShowSpawnPreview(true);
+    if (GameScreen* screen = GameScene()) screen->ShowMergeUI();
+    lifecycle::RefillBoard();
+    RewardedCellRule();
+}
+
+void GameManager::WinStage() {
+    ++Level;
+    if (Level == kReviewLevel) lifecycle::AskForReview();
+    Managers::Sound().Play("Win", 1.0f);
+    Managers::Data().ClearStageData();
+    lifecycle::SaveWood();
+    engine::Prefs::SetInt(PrefKeys::Level, Level);
+    engine::Prefs::Save();
+    lifecycle::ReportStageCleared(Level);
+    if (GameScreen* screen = GameScene()) screen->ShowEndingUI();
 }
 
 void GameManager::ClearStage() {
     _currentGoalCount = 0;
     _isPlaying = false;
-    if (UnitController* controller = Managers::UnitCon()) controller->Clear();
+    lifecycle::ClearBoardAndRun();
+    if (GameScreen* screen = GameScene()) screen->CloseEndingUI();
+    if (engine::Transform* follow = _follow.Get()) follow->SetPosition(glm::vec3(0.0f));
+    _followUnit.Reset();
+    _maxPosZ = 0.0f;
+}
+
+void GameManager::NextStage() {
+    _isPlaying = false;
+    ClearStage();
+    lifecycle::ClearLane();
+    GoToLobby();
 }
 
 }  // namespace game

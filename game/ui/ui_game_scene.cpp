@@ -3,128 +3,174 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/resource/resources.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/graphic_raycaster.h"
-#include "engine/ui/rect_transform.h"
-#include "game/board/unit_manager.h"
+#include "engine/prefs/prefs.h"
 #include "game/core/define.h"
-#include "game/core/sound.h"
 #include "game/core/managers.h"
+#include "game/core/sound.h"
 #include "game/data/data_manager.h"
+#include "game/data/pref_keys.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/lifecycle_hooks.h"
+#include "game/data/temp_item_manager.h"
+#include "game/ui/screen_spot.h"
+#include "game/ui/ui_starter_pack.h"
 
 namespace game {
 namespace {
 
-int SpawnPrice() {
-    const GameManager* flow = Managers::Game();
-    return Define::GetSpawnPrice(flow != nullptr ? flow->SpawnLevel : 0);
-}
+constexpr float kStageSettingDelay = 0.6f;
 
-engine::RectTransform& Rect(engine::GameObject& go, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto& rect = go.GetOrAddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.sizeDelta = size;
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
+void Click() { Managers::Sound().Play("Click", 1.0f); }
 
-engine::Text& Label(engine::GameObject& parent, const char* name, const char* text, float size,
-                    glm::vec2 position, glm::vec2 box) {
-    engine::GameObject& go = engine::GameObject::Create(name, &parent.GetTransform());
-    Rect(go, {0.5f, 0.5f}, position, box);
-    auto& label = go.AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::GameObject& PanelButton(engine::GameObject& parent, const char* name, glm::vec2 position,
-                                glm::vec2 size, glm::vec4 color) {
-    engine::GameObject& go = engine::GameObject::Create(name, &parent.GetTransform());
-    Rect(go, {0.5f, 0.0f}, position, size);
-    auto& image = go.AddComponent<engine::Image>();
-    image.sprite = "RoundedPanel";
-    image.color = color;
-    go.AddComponent<engine::Button>();
-    return go;
-}
-
-void BuildScreen(engine::GameObject& root) {
-    root.AddComponent<engine::RectTransform>();
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    root.AddComponent<engine::GraphicRaycaster>();
-
-    // Coin counter, top centre.
-    engine::GameObject& coins = engine::GameObject::Create("CoinPanel", &root.GetTransform());
-    Rect(coins, {0.5f, 1.0f}, {0.0f, -120.0f}, {380.0f, 120.0f});
-    auto& panel = coins.AddComponent<engine::Image>();
-    panel.sprite = "RoundedPanel";
-    panel.color = {0.12f, 0.14f, 0.22f, 0.75f};
-    engine::GameObject& icon = engine::GameObject::Create("MainCoinIcon", &coins.GetTransform());
-    Rect(icon, {0.5f, 0.5f}, {-120.0f, 0.0f}, {90.0f, 90.0f});
-    icon.AddComponent<engine::Image>().sprite = "Coin";
-    Label(coins, "CoinText", "0", 64.0f, {40.0f, 0.0f}, {240.0f, 100.0f});
-
-    // The purchase, with its price under the caption.
-    engine::GameObject& spawn =
-        PanelButton(root, "SpawnBtn", {0.0f, 430.0f}, {440.0f, 190.0f}, {0.98f, 0.74f, 0.18f, 1.0f});
-    Label(spawn, "SpawnCaption", "BUY", 60.0f, {0.0f, 38.0f}, {400.0f, 80.0f}).color = {0.25f, 0.15f, 0.05f, 1.0f};
-    engine::GameObject& priceIcon = engine::GameObject::Create("PriceIcon", &spawn.GetTransform());
-    Rect(priceIcon, {0.5f, 0.5f}, {-60.0f, -40.0f}, {60.0f, 60.0f});
-    auto& priceImage = priceIcon.AddComponent<engine::Image>();
-    priceImage.sprite = "Coin";
-    priceImage.raycastTarget = false;
-    Label(spawn, "SpawnPriceText", "50", 56.0f, {30.0f, -40.0f}, {200.0f, 70.0f}).color = {0.25f, 0.15f, 0.05f, 1.0f};
-
-    // The run's start, hidden until the merge phase shows it.
-    engine::GameObject& start =
-        PanelButton(root, "StartBtn", {0.0f, 200.0f}, {560.0f, 160.0f}, {0.3f, 0.78f, 0.36f, 1.0f});
-    Label(start, "StartCaption", "START", 72.0f, {0.0f, 0.0f}, {520.0f, 140.0f});
-    start.SetActive(false);
-    spawn.SetActive(false);
-
-    // The lobby's way to the board; the scene starts in the lobby.
-    engine::GameObject& play =
-        PanelButton(root, "PlayBtn", {0.0f, 300.0f}, {560.0f, 200.0f}, {0.3f, 0.62f, 0.95f, 1.0f});
-    Label(play, "PlayCaption", "PLAY", 84.0f, {0.0f, 0.0f}, {520.0f, 180.0f});
-    root.AddComponent<UI_GameScene>();
+engine::RectTransform* RectOfChild(engine::GameObject* parent, std::size_t index) {
+    if (parent == nullptr) return nullptr;
+    engine::Transform* child = parent->GetTransform().GetChild(index);
+    return child != nullptr ? child->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
 }
 
 }  // namespace
 
-void RegisterGameSceneTemplate() {
-    engine::Resources::RegisterTemplate({.name = std::string(UI_GameScene::TemplateName), .poolable = false, .build = BuildScreen});
-}
-
 void UI_GameScene::Init() {
     UI_Scene::Init();
+    _gr = GetComponent<engine::GraphicRaycaster>();
+    if (GameManager* flow = Managers::Game()) flow->SetGameScene(*this);
+
     Bind<engine::Image, Images>();
     Bind<engine::Button, Buttons>();
     Bind<engine::Text, Texts>();
-    if (GameManager* flow = Managers::Game()) flow->SetGameScene(*this);
+
+    if (engine::Image* goal = GetImage(Images::GoalImage)) _boxGoalSprite = goal->sprite;
+    engine::Image* bar = GetImage(Images::RVBar);
+    if (engine::RectTransform* left = RectOfChild(bar ? &bar->GetGameObject() : nullptr, 0)) {
+        _rouletteLeftPivot = left->AnchoredPosition().x;
+    }
+    if (engine::RectTransform* right = RectOfChild(bar ? &bar->GetGameObject() : nullptr, 1)) {
+        _rouletteRightPivot = right->AnchoredPosition().x;
+    }
+    if (engine::Image* arrow = GetImage(Images::RVArrow)) {
+        const glm::vec2 at = arrow->Rect().AnchoredPosition();
+        _arrowStartPos = {at.x, at.y, 0.0f};
+    }
 }
 
 void UI_GameScene::Start() {
     RefreshCoinText(Managers::Data().GetCoin());
     RefreshSpawnBtnPriceText();
     CheckEnoughCoin();
-    if (engine::Button* spawn = GetButton(Buttons::SpawnBtn)) {
-        Extension::AddButtonEvent(*spawn, [] {
-            if (UnitManager* roster = Managers::UnitMan()) roster->RandomSpawnUnit(-1);
-        });
+    WireButtons();
+    SetStageText();
+    if (StarterPackOfferRuns()) SetActive(Buttons::StarterPackBtn, true);
+    if (GameManager* flow = Managers::Game()) AttachSpot(flow->SpawnPreview(), "SpawnUnitSpot");
+    if (TempItemManager* reserve = Managers::TempItem()) AttachSpot(reserve->PreviewUnit(), "TempUnitSpot");
+}
+
+void UI_GameScene::AttachSpot(WindowUnit* unit, std::string_view spotName) {
+    auto* spot = Util::FindChild<engine::RectTransform>(&GetGameObject(), spotName, true);
+    if (unit == nullptr || spot == nullptr) return;
+    ScreenSpot& placement = unit->GetGameObject().GetOrAddComponent<ScreenSpot>();
+    placement.widget = spot;
+    placement.covered = [this] { return IsCovered(); };
+}
+
+bool UI_GameScene::IsCovered() const {
+    for (Images panel : {Images::NewLevelPopup, Images::SettingPopup, Images::ClearPanel, Images::BossPopup}) {
+        if (const engine::Image* image = GetImage(panel); image != nullptr && image->GetGameObject().ActiveInHierarchy()) {
+            return true;
+        }
     }
-    if (engine::Button* play = GetButton(Buttons::PlayBtn)) {
-        Extension::AddButtonEvent(*play, [this] {
-            Managers::Sound().Play("Click", 1.0f);
-            CloseLobbyUI();
-        });
+    return !Managers::UI().Popups().empty();
+}
+
+bool UI_GameScene::StarterPackOfferRuns() const {
+    const GameManager* flow = Managers::Game();
+    return flow != nullptr && flow->StarterPackOfferRuns();
+}
+
+void UI_GameScene::SetActive(Images image, bool active) {
+    if (engine::Image* widget = GetImage(image)) widget->GetGameObject().SetActive(active);
+}
+
+void UI_GameScene::SetActive(Buttons button, bool active) {
+    if (engine::Button* widget = GetButton(button)) widget->GetGameObject().SetActive(active);
+}
+
+void UI_GameScene::SetActive(Texts text, bool active) {
+    if (engine::Text* widget = GetText(text)) widget->GetGameObject().SetActive(active);
+}
+
+void UI_GameScene::WireButtons() {
+    GameManager* flow = Managers::Game();
+    auto wire = [this](Buttons name, std::function<void()> action) {
+        if (engine::Button* button = GetButton(name)) Extension::AddButtonEvent(*button, std::move(action));
+    };
+    wire(Buttons::StartBtn, [flow] {
+        if (flow != nullptr) flow->StartGame();
+    });
+    wire(Buttons::SpawnBtn, [] { lifecycle::BuyUnit(); });
+    wire(Buttons::NextBtn, [this, flow] {
+        Click();
+        StopRoulette();
+        GetCoinEffect(10);
+        DataManager& data = Managers::Data();
+        data.AddCoin(flow != nullptr ? flow->GetStageCoinValue() : 0);
+        data.SaveCoinData();
+        if (flow != nullptr) flow->NextStage();
+    });
+    wire(Buttons::NewLevelNTBtn, [this] {
+        Click();
+        CloseNewLevelPopup();
+    });
+    wire(Buttons::NewLevelNormalGetBtn, [this] {
+        Click();
+        CloseNewLevelPopup();
+    });
+    wire(Buttons::NewLevelRVBtn, [this] { lifecycle::ShowRewarded([this] { GetNewLevelRV(); }); });
+    wire(Buttons::RouletteRVBtn, [this] {
+        StopRoulette();
+        lifecycle::ShowRewarded([this] { GetRouletteRV(); });
+    });
+    wire(Buttons::SettingBtn, [this] {
+        Click();
+        ShowSettingPopup();
+    });
+    wire(Buttons::SettingExitBtn, [this] {
+        Click();
+        CloseSettingPopup();
+    });
+    wire(Buttons::HapticButton, [this, flow] {
+        Click();
+        if (flow != nullptr) OnOffHaptic(flow->IsOnHaptic);
+    });
+    wire(Buttons::AudioButton, [this, flow] {
+        Click();
+        if (flow != nullptr) OnOffAudio(flow->IsOnAudio);
+    });
+    // The knobs start in their on place; a switch stored off moves there.
+    if (flow != nullptr && !flow->IsOnHaptic) OnOffHaptic(true);
+    if (flow != nullptr && !flow->IsOnAudio) OnOffAudio(true);
+    wire(Buttons::PlayBtn, [this] {
+        Click();
+        CloseLobbyUI();
+    });
+    wire(Buttons::StarterPackBtn, [this] {
+        Click();
+        OpenStarterPack();
+    });
+    wire(Buttons::LobbyBtn, [this, flow] {
+        Click();
+        if (flow != nullptr) flow->NextStage();
+        CloseInGameUI();
+    });
+}
+
+bool UI_GameScene::IsUITouch() const {
+    _results.clear();
+    if (engine::GraphicRaycaster* raycaster = _gr.Get()) {
+        raycaster->Raycast(engine::Input::Current().Position(), _results);
     }
+    const bool free = _results.empty();
+    _results.clear();
+    return free;
 }
 
 void UI_GameScene::RefreshCoinText(int coin) {
@@ -132,41 +178,134 @@ void UI_GameScene::RefreshCoinText(int coin) {
 }
 
 void UI_GameScene::RefreshSpawnBtnPriceText() {
-    if (engine::Text* text = GetText(Texts::SpawnPriceText)) text->text = std::to_string(SpawnPrice());
+    const GameManager* flow = Managers::Game();
+    if (engine::Text* text = GetText(Texts::SpawnPriceText); text != nullptr && flow != nullptr) {
+        text->text = std::to_string(Define::GetSpawnPrice(flow->SpawnLevel));
+    }
 }
 
 void UI_GameScene::CheckEnoughCoin() {
-    if (engine::Button* spawn = GetButton(Buttons::SpawnBtn)) {
-        spawn->SetInteractable(Managers::Data().GetCoin() >= SpawnPrice());
-    }
-    RefreshSpawnBtnPriceText();
+    const GameManager* flow = Managers::Game();
+    engine::Button* button = GetButton(Buttons::SpawnBtn);
+    if (button == nullptr || flow == nullptr) return;
+    button->SetInteractable(Managers::Data().GetCoin() >= Define::GetSpawnPrice(flow->SpawnLevel));
 }
 
-bool UI_GameScene::IsUITouch() const {
-    _results.clear();
-    auto* raycaster = GetComponent<engine::GraphicRaycaster>();
-    if (raycaster == nullptr) return true;
-    raycaster->Raycast(engine::Input::Current().Position(), _results);
-    const bool free = _results.empty();
-    _results.clear();
-    return free;
+void UI_GameScene::RefreshSpawnCount() {
+    const GameManager* flow = Managers::Game();
+    if (flow == nullptr) return;
+    const int target = Define::GetTargetSpawnCount(flow->SpawnLevel);
+    if (engine::Text* text = GetText(Texts::SpawnCountText)) {
+        text->text = std::to_string(flow->SpawnCount) + "/" + std::to_string(target);
+    }
+    if (engine::Text* text = GetText(Texts::SpawnLevelText)) text->text = "Lv" + std::to_string(flow->SpawnLevel + 1);
+    if (engine::Image* gauge = GetImage(Images::SpawnFillGauge)) {
+        gauge->fillAmount = static_cast<float>(flow->SpawnCount) / static_cast<float>(target);
+    }
+}
+
+void UI_GameScene::SetStageText() {
+    const GameManager* flow = Managers::Game();
+    const int level = flow != nullptr ? flow->Level : 0;
+    if (engine::Text* text = GetText(Texts::LeftStageText)) text->text = level == 0 ? "" : std::to_string(level);
+    if (engine::Text* text = GetText(Texts::CenterStageText)) text->text = std::to_string(level + 1);
+    if (engine::Text* text = GetText(Texts::RightStageText)) text->text = std::to_string(level + 2);
+}
+
+void UI_GameScene::ShowLobbyUI() {
+    CamTransitionUI(true);
+    SetStageText();
+    SetActive(Images::Stage, true);
+    SetActive(Buttons::PlayBtn, true);
+    if (StarterPackOfferRuns()) SetActive(Buttons::StarterPackBtn, true);
 }
 
 void UI_GameScene::CloseLobbyUI() {
-    if (engine::Button* play = GetButton(Buttons::PlayBtn)) play->GetGameObject().SetActive(false);
-    if (GameManager* flow = Managers::Game()) flow->MergeCamTransition();
-    StartRoutine(StartStageLater());
-}
-
-engine::Routine UI_GameScene::StartStageLater() {
-    co_await Util::WaitGet(GameManager::kStageSettingDelay);
-    if (GameManager* flow = Managers::Game()) flow->StartStageSetting();
+    CamTransitionUI(false);
+    SetActive(Images::Stage, false);
+    SetActive(Buttons::PlayBtn, false);
+    SetActive(Buttons::StarterPackBtn, false);
+    GameManager* flow = Managers::Game();
+    if (flow == nullptr) return;
+    flow->MergeCamTransition();
+    StartRoutine([](GameManager* manager) -> engine::Routine {
+        co_await Util::WaitGet(kStageSettingDelay);
+        manager->StartStageSetting();
+    }(flow));
 }
 
 void UI_GameScene::ShowMergeUI() {
     CheckEnoughCoin();
-    if (engine::Button* start = GetButton(Buttons::StartBtn)) start->GetGameObject().SetActive(true);
-    if (engine::Button* spawn = GetButton(Buttons::SpawnBtn)) spawn->GetGameObject().SetActive(true);
+    RefreshSpawnCount();
+    SetActive(Images::GoalBG, true);
+    SetActive(Buttons::StartBtn, true);
+    SetActive(Buttons::SpawnBtn, true);
+    const GameManager* flow = Managers::Game();
+    SetActive(Buttons::LobbyBtn, flow != nullptr && flow->Level > 2);
+    TempItemSetting();
 }
+
+void UI_GameScene::CloseMergeUI() {
+    SetActive(Buttons::StartBtn, false);
+    SetActive(Buttons::SpawnBtn, false);
+    SetActive(Buttons::LobbyBtn, false);
+    SetActive(Buttons::TempItemBtn, false);
+}
+
+void UI_GameScene::CloseInGameUI() {
+    SetActive(Images::GoalBG, false);
+    CloseMergeUI();
+}
+
+void UI_GameScene::SetGoalText(int count) {
+    if (engine::Text* text = GetText(Texts::GoalCountText)) text->text = std::to_string(count);
+}
+
+void UI_GameScene::SetNormalStageGoal() {
+    SetActive(Texts::GoalCountText, true);
+    if (engine::Image* goal = GetImage(Images::GoalImage)) goal->sprite = _boxGoalSprite;
+}
+
+void UI_GameScene::ShowSettingPopup() { SetActive(Images::SettingPopup, true); }
+
+void UI_GameScene::CloseSettingPopup() { SetActive(Images::SettingPopup, false); }
+
+namespace {
+
+// The switches store 1 for off and 0 for on.
+void Switch(engine::Button* knob, std::string_view key, bool isOn, bool& setting) {
+    engine::Prefs::SetInt(key, isOn ? 1 : 0);
+    if (knob != nullptr) {
+        engine::RectTransform& rect = knob->GetGameObject().GetOrAddComponent<engine::RectTransform>();
+        rect.SetAnchoredPosition({isOn ? UI_GameScene::kSwitchOffX : UI_GameScene::kSwitchOnX,
+                                  rect.AnchoredPosition().y});
+    }
+    setting = !isOn;
+    engine::Prefs::Save();
+}
+
+}  // namespace
+
+void UI_GameScene::OnOffHaptic(bool isOn) {
+    if (GameManager* flow = Managers::Game()) Switch(GetButton(Buttons::HapticButton), PrefKeys::IsHaptic, isOn, flow->IsOnHaptic);
+}
+
+void UI_GameScene::OnOffAudio(bool isOn) {
+    if (GameManager* flow = Managers::Game()) Switch(GetButton(Buttons::AudioButton), PrefKeys::IsAudio, isOn, flow->IsOnAudio);
+}
+
+void UI_GameScene::SetTimerText(const std::string& time) {
+    if (engine::Text* text = GetText(Texts::TimeText)) text->text = time;
+}
+
+void UI_GameScene::OFFStarterPackBtn() {
+    engine::Button* button = GetButton(Buttons::StarterPackBtn);
+    if (button == nullptr) return;
+    button->SetInteractable(false);
+    button->onClick.RemoveAllListeners();
+    button->GetGameObject().SetActive(false);
+}
+
+void UI_GameScene::OpenStarterPack() { Managers::UI().ShowPopupUI<UI_StarterPack>(); }
 
 }  // namespace game

@@ -140,6 +140,43 @@ glm::vec2 Rim(glm::vec2 centre, float degrees) {
     return centre + d * std::max(t, 0.0f);
 }
 
+// The nine pieces of a sliced image: corners keep the sprite's border at
+// `sliceScale`, edges stretch one way, the middle both. In the rectangle's
+// own units, y downwards.
+struct SliceQuad {
+    glm::vec2 p0, p1, uv0, uv1;
+};
+
+std::vector<SliceQuad> SliceQuads(const engine::UiDrawItem& item, const engine::Sprite& sprite) {
+    std::vector<SliceQuad> quads;
+    if (sprite.Width() <= 0 || sprite.Height() <= 0) return quads;
+    const glm::vec2 size = item.max - item.min;
+    const glm::vec2 pixels(static_cast<float>(sprite.Width()), static_cast<float>(sprite.Height()));
+    const float left = item.slice.x, bottom = item.slice.y, right = item.slice.z, top = item.slice.w;
+    glm::vec2 near = glm::vec2(left, top) * item.sliceScale;
+    glm::vec2 far = glm::vec2(right, bottom) * item.sliceScale;
+    // Borders wider than the rectangle shrink together, as the corners meet.
+    for (int axis = 0; axis < 2; ++axis) {
+        const float both = near[axis] + far[axis];
+        if (both > size[axis] && both > 0.0f) {
+            near[axis] *= size[axis] / both;
+            far[axis] *= size[axis] / both;
+        }
+    }
+    const float xs[4] = {0.0f, near.x, size.x - far.x, size.x};
+    const float ys[4] = {0.0f, near.y, size.y - far.y, size.y};
+    const float us[4] = {0.0f, left / pixels.x, 1.0f - right / pixels.x, 1.0f};
+    const float vs[4] = {0.0f, top / pixels.y, 1.0f - bottom / pixels.y, 1.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            quads.push_back({{xs[column], ys[row]}, {xs[column + 1], ys[row + 1]},
+                             {us[column], vs[row]}, {us[column + 1], vs[row + 1]}});
+        }
+    }
+    return quads;
+}
+
 }  // namespace
 
 bool IsSoftwareRenderer(std::string_view renderer) {
@@ -456,6 +493,12 @@ void GlRenderer::AddWorldText(const engine::RenderItem& item) {
     }
 }
 
+void GlRenderer::ClearDepth() {
+    FlushQuads();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::DrawWorld(const engine::RenderList& list) {
     const glm::mat4 viewProjection = list.projection * list.view;
     _view = list.view;
@@ -508,6 +551,17 @@ void GlRenderer::AddUiImage(const engine::UiDrawItem& item) {
         item.sprite.empty() ? _whiteTexture : TextureFor(engine::Resources::Load<engine::Sprite>(item.sprite));
     const auto method = static_cast<Method>(item.fillMethod);
 
+    if (item.slice != glm::vec4(0.0f) && !item.sprite.empty()) {
+        if (const auto sprite = engine::Resources::Load<engine::Sprite>(item.sprite)) {
+            for (const SliceQuad& quad : SliceQuads(item, *sprite)) {
+                const glm::vec3 corners[4] = {frame.At(quad.p0), frame.At({quad.p1.x, quad.p0.y}), frame.At(quad.p1),
+                                              frame.At({quad.p0.x, quad.p1.y})};
+                const glm::vec2 uvs[4] = {quad.uv0, {quad.uv1.x, quad.uv0.y}, quad.uv1, {quad.uv0.x, quad.uv1.y}};
+                Quad(corners, uvs, item.color, texture, false);
+            }
+            return;
+        }
+    }
     if (fill < 1.0f && (method == Method::Radial90 || method == Method::Radial180 || method == Method::Radial360)) {
         const Sweep sweep = RadialSweep(method, item.fillOrigin);
         const int steps = std::max(1, static_cast<int>(std::ceil(48.0f * fill * sweep.total / 360.0f)));
@@ -551,12 +605,26 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
                                                                : slack,
                            (box.y - layout.size.y) * Down(item.alignment));
     const ScreenFrame frame = FrameOf(item);
-    auto at = [&](glm::vec2 p) { return frame.At(origin + p); };
-    for (const GlyphQuad& glyph : layout.glyphs) {
-        const glm::vec3 corners[4] = {at(glyph.p0), at({glyph.p1.x, glyph.p0.y}), at(glyph.p1), at({glyph.p0.x, glyph.p1.y})};
-        const glm::vec2 uvs[4] = {glyph.uv0, {glyph.uv1.x, glyph.uv0.y}, glyph.uv1, {glyph.uv0.x, glyph.uv1.y}};
-        Quad(corners, uvs, glyph.color, _fontTexture, true);
+    auto glyphs = [&](glm::vec2 offset, const glm::vec4* color) {
+        auto at = [&](glm::vec2 p) { return frame.At(origin + offset + p); };
+        for (const GlyphQuad& glyph : layout.glyphs) {
+            const glm::vec3 corners[4] = {at(glyph.p0), at({glyph.p1.x, glyph.p0.y}), at(glyph.p1), at({glyph.p0.x, glyph.p1.y})};
+            const glm::vec2 uvs[4] = {glyph.uv0, {glyph.uv1.x, glyph.uv0.y}, glyph.uv1, {glyph.uv0.x, glyph.uv1.y}};
+            Quad(corners, uvs, color ? *color : glyph.color, _fontTexture, true);
+        }
+    };
+    if (item.shadowColor.a > 0.0f) {
+        if (item.outline > 0.0f) {
+            // Eight copies round the text read as an outline at these sizes.
+            for (int i = 0; i < 8; ++i) {
+                const float angle = glm::quarter_pi<float>() * static_cast<float>(i);
+                glyphs(item.shadowOffset + item.outline * glm::vec2(std::cos(angle), std::sin(angle)), &item.shadowColor);
+            }
+        } else {
+            glyphs(item.shadowOffset, &item.shadowColor);
+        }
     }
+    glyphs(glm::vec2(0.0f), nullptr);
 }
 
 void GlRenderer::DrawUi(const std::vector<engine::UiDrawItem>& items) {

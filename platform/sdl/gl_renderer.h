@@ -44,6 +44,8 @@ public:
     // `pixels`: the drawable's size; `screen`: the size screen items are given in.
     void BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor, Target target = Target::Window);
     void DrawWorld(const engine::RenderList& list);
+    // Lets what is drawn next lie over everything drawn so far.
+    void ClearDepth();
     // Over what is drawn so far, in the list's order.
     void DrawUi(const std::vector<engine::UiDrawItem>& items);
     // Resolves a multisampled frame into its target.

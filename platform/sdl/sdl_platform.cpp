@@ -224,18 +224,21 @@ void SdlPlatform::Present(engine::World& world) {
     _drawnScreen = size;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
 
-    engine::Camera* camera = nullptr;
-    for (engine::Camera* candidate : world.FindObjectsOfType<engine::Camera>()) {
-        if (candidate->IsActiveAndEnabled()) {
-            camera = candidate;
-            break;
-        }
-    }
+    engine::Camera* camera = engine::Camera::Main();
+    if (camera != nullptr && !camera->IsActiveAndEnabled()) camera = nullptr;
     // Without a camera there is no 3D view, only the UI over the clear colour.
     _hasCamera = camera != nullptr;
-    _list = _hasCamera ? engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(aspect))
+    _list = _hasCamera ? engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(aspect),
+                                                   camera->cullingMask)
                        : engine::RenderList{};
     _ui = engine::CollectUiDrawList(world);
+    _overUi.clear();
+    for (engine::Camera* over : world.FindObjectsOfType<engine::Camera>()) {
+        if (!over->overUi || !over->IsActiveAndEnabled()) continue;
+        engine::RenderList list = engine::CollectRenderList(world, over->ViewMatrix(), over->ProjectionMatrix(aspect),
+                                                            over->cullingMask);
+        if (list.Size() > 0) _overUi.push_back(std::move(list));
+    }
     Draw(GlRenderer::Target::Window);
     SDL_GL_SwapWindow(_window);
     _presented = true;
@@ -245,6 +248,10 @@ void SdlPlatform::Draw(GlRenderer::Target target) {
     _renderer->BeginFrame(_drawnPixels, _drawnScreen, _list.clearColor, target);
     if (_hasCamera) _renderer->DrawWorld(_list);
     _renderer->DrawUi(_ui);
+    for (const engine::RenderList& over : _overUi) {
+        _renderer->ClearDepth();
+        _renderer->DrawWorld(over);
+    }
     _renderer->EndFrame();
 }
 

@@ -87,6 +87,8 @@ private:
     engine::RenderList _list;
     bool _hasCamera = false;
     std::vector<engine::UiDrawItem> _ui;
+    // What the cameras drawn over the widgets show, in scene order.
+    std::vector<engine::RenderList> _overUi;
     glm::ivec2 _drawnPixels{0};
     glm::ivec2 _drawnScreen{0};
 

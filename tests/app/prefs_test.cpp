@@ -15,7 +15,12 @@ std::filesystem::path WriteFile(const std::filesystem::path& path, std::string_v
     return path;
 }
 
-Json Stored(Game& game) { return game.Ok({{"cmd", "prefs"}})["stored"]; }
+// What is stored, less the mark the game itself leaves at its first start.
+Json Stored(Game& game) {
+    Json stored = game.Ok({{"cmd", "prefs"}})["stored"];
+    stored.erase("ClearZero");
+    return stored;
+}
 
 const Json kSave = {{"Coin", 150}, {"Volume", 0.5}, {"Name", "Ada"}, {"Level", -3}};
 
@@ -29,7 +34,7 @@ TEST(Prefs, FixtureIsFlushedBeforeStartAndSurvivesAKill) {
         EXPECT_EQ(prefs["stored"], kSave);
         EXPECT_TRUE(prefs["stored"]["Coin"].is_number_integer());
         EXPECT_TRUE(prefs["stored"]["Volume"].is_number_float());
-        EXPECT_EQ(prefs["pending"], Json::object());
+        for (const auto& [key, value] : kSave.items()) EXPECT_FALSE(prefs["pending"].contains(key)) << key;
         game.Ok({{"cmd", "step"}, {"frames", 10}});
         game.Signal(SIGKILL);
         EXPECT_EQ(game.WaitExit().signal, SIGKILL);

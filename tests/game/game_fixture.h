@@ -64,7 +64,7 @@ protected:
     engine::World world{"Game"};
 };
 
-// Records what the data and reserve managers tell the game screen.
+// Records what the rest of the game tells the game screen, one line a call.
 class ScreenProbe : public engine::Component, public GameScreen {
 public:
     void RefreshCoinText(int coin) override { calls.push_back("RefreshCoinText " + std::to_string(coin)); }
@@ -74,8 +74,21 @@ public:
         calls.push_back("ShowNewLevelPopup " + std::to_string(newLevel));
     }
     bool IsUITouch() const override { return !overWidget; }
+    void ShowLobbyUI() override { calls.push_back("ShowLobbyUI"); }
     void CloseLobbyUI() override { calls.push_back("CloseLobbyUI"); }
     void ShowMergeUI() override { calls.push_back("ShowMergeUI"); }
+    void CloseMergeUI() override { calls.push_back("CloseMergeUI"); }
+    void SetNormalStageGoal() override { calls.push_back("SetNormalStageGoal"); }
+    void SetGoalText(int count) override { calls.push_back("SetGoalText " + std::to_string(count)); }
+    void ShowBossStageUI() override { calls.push_back("ShowBossStageUI"); }
+    void ShowEndingUI() override { calls.push_back("ShowEndingUI"); }
+    void CloseEndingUI() override { calls.push_back("CloseEndingUI"); }
+    void RefreshSpawnBtnPriceText() override { calls.push_back("RefreshSpawnBtnPriceText"); }
+    void RefreshSpawnCount() override { calls.push_back("RefreshSpawnCount"); }
+    void ShowSpawnLevelUp() override { calls.push_back("ShowSpawnLevelUp"); }
+    void SetTimerText(const std::string& time) override { calls.push_back("SetTimerText " + time); }
+    void OFFStarterPackBtn() override { calls.push_back("OFFStarterPackBtn"); }
+    void OpenStarterPack() override { calls.push_back("OpenStarterPack"); }
 
     // Whether the pointer is taken to be over a widget of the screen.
     bool overWidget = false;
