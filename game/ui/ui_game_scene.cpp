@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "game/board/window_unit.h"
 #include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/sound.h"
@@ -64,7 +65,7 @@ void UI_GameScene::Start() {
     if (TempItemManager* reserve = Managers::TempItem()) AttachSpot(reserve->PreviewUnit(), "TempUnitSpot");
 }
 
-void UI_GameScene::AttachSpot(WindowUnit* unit, std::string_view spotName) {
+void UI_GameScene::AttachSpot(engine::Component* unit, std::string_view spotName) {
     auto* spot = Util::FindChild<engine::RectTransform>(&GetGameObject(), spotName, true);
     if (unit == nullptr || spot == nullptr) return;
     ScreenSpot& placement = unit->GetGameObject().GetOrAddComponent<ScreenSpot>();

@@ -91,7 +91,7 @@ protected:
 private:
     void WireButtons();
     // Keeps a display-only unit at a widget's spot while nothing covers the screen.
-    void AttachSpot(WindowUnit* unit, std::string_view spotName);
+    void AttachSpot(engine::Component* unit, std::string_view spotName);
     bool IsCovered() const;
     bool StarterPackOfferRuns() const;
     void SetActive(Images image, bool active);

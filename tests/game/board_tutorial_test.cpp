@@ -65,6 +65,10 @@ TEST_F(TutorialTest, AFirstStartTeachesTheSpawnButtonThenTheDragThenShowsTheStar
     EXPECT_TRUE(Widget("StartBtn")->ActiveSelf());
     StepSeconds(1.0f);
     EXPECT_EQ(Widget("StartBtn")->GetTransform().LocalScale(), glm::vec3(1.0f));
+    // The merge reached a new highest level: its popup covers the board until closed.
+    Tap(Widget("NewLevelNormalGetBtn")->GetComponent<engine::RectTransform>()->ScreenBounds().Center());
+    StepSeconds(0.4f);
+    EXPECT_FALSE(Widget("NewLevelPopup")->ActiveSelf());
     // The spawn button buys as always.
     Data().AddCoin(50);
     PressSpawn();
