@@ -213,7 +213,7 @@ engine::Routine GameManager::JudgeRun() {
 }
 
 void GameManager::ClearCheck() {
-    if (_currentGoalCount < lifecycle::StageGoalCount()) {
+    if (_currentGoalCount < _targetGoalCount) {
         StartRoutine(RetryStage());
     } else {
         WinStage();
@@ -225,7 +225,7 @@ void GameManager::OnInterstitialClosed() {
     // other (or a second one) would win the stage twice.
     if (!_awaitingInterstitial) return;
     _awaitingInterstitial = false;
-    if (_currentGoalCount < lifecycle::StageGoalCount()) {
+    if (_currentGoalCount < _targetGoalCount) {
         ResetStage();
     } else {
         WinStage();
