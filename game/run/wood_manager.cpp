@@ -165,10 +165,15 @@ void WoodManager::GetWood(Wood& wood) {
             Wood* landed = piece.Get();
             if (landed == nullptr) return;
             _woodCount += landed->GetWoodValue();
-            // The bank goes to the store before the flush that records the
-            // pickup as taken: a kill after it keeps both or neither.
-            if (landed->SpawnIndex >= 0) SaveData();
-            Managers::Data().SetWoodData(landed->SpawnIndex);
+            // The bank goes to the store before the flush that records a lane
+            // pickup as taken, so a kill keeps both or neither. A chest's piece
+            // lands after the win that stored the bank, so it is flushed itself.
+            SaveData();
+            if (landed->SpawnIndex >= 0) {
+                Managers::Data().SetWoodData(landed->SpawnIndex);
+            } else {
+                engine::Prefs::Save();
+            }
             UseWood(0);
             ReturnWood(*landed);
         });
