@@ -37,11 +37,12 @@ int Active(Game& game, const char* name) {
     return game.Ok({{"cmd", "objects"}, {"name", name}})["active"].get<int>();
 }
 
-// From the lobby into the merge view of the stage, its lane built.
+// From the lobby into the merge view of the stage, its lane built (a boss
+// stage first shows its boss for about three seconds).
 void EnterStage(Game& game) {
     game.Ok({{"cmd", "step"}, {"frames", 2}});
     game.Tap("PlayBtn");
-    game.Ok({{"cmd", "until"}, {"widget", "StartBtn"}, {"active", true}, {"timeout", 2}});
+    game.Ok({{"cmd", "until"}, {"widget", "StartBtn"}, {"active", true}, {"timeout", 5}});
 }
 
 // Starts the run and waits for its last unit to leave it.
