@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/event_system.h"
 #include "game/board/grid_manager.h"
 #include "game/board/open_item.h"
 #include "game/board/rewarded_item.h"
@@ -52,7 +53,9 @@ void InputManager::Update() {
     const engine::Input& input = engine::Input::Current();
     if (input.Pressed()) {
         const GameScreen* screen = flow->GameScene();
-        if (screen == nullptr || screen->IsUITouch()) Pick();
+        // Any widget under the finger takes the touch, not only the game
+        // screen's: a full-screen ad over the game must not let taps through.
+        if ((screen == nullptr || screen->IsUITouch()) && !engine::EventSystem::Current().IsPointerOverUi()) Pick();
     }
     if (input.Held() && _selectedUnit) Drag();
     if (input.Released() && _selectedUnit) Drop();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "game/board/grid_manager.h"
 #include "game/board/open_item.h"
@@ -12,6 +11,7 @@
 #include "game/core/define.h"
 #include "game/data/data_manager.h"
 #include "game/data/temp_item_manager.h"
+#include "services/ads/ads_manager.h"
 
 namespace game {
 
@@ -22,14 +22,18 @@ void RewardedItem::Awake() {
 }
 
 void RewardedItem::Open() {
-    // No ad service is part of this build yet, so no video can be shown and
-    // none pays out: the item keeps counting down.
-    engine::Log::Info("RewardBox: no rewarded video can be shown");
+    // The countdown runs on while the video plays, so the reward may come
+    // after the item is gone: it holds the item weakly, with its cell.
+    const engine::Ref<RewardedItem> self(this);
+    const int gridIndex = GridIndex;
+    Ostrevan::AdsManager::ShowRewarded([self, gridIndex] { RewardLater(self, gridIndex); });
 }
 
 void RewardedItem::OnReward() { RewardLater(this, GridIndex); }
 
 void RewardedItem::RewardLater(engine::Ref<RewardedItem> item, int gridIndex) {
+    // The view is reported whatever becomes of the item: the video paid out.
+    DataManager::SendRVEvent(kPlacement);
     // Only the Box kind pays; nothing creates the others.
     if (item && item->MyType != RVType::Box) return;
     const int level = OpenItem::DrawLevel(Define::ItemType::Purple, Managers::Data().GetHighLevel(), 0);

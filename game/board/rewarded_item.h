@@ -15,11 +15,14 @@ public:
     enum class RVType { Box, RandomBox, Unit };
 
     static constexpr int kCountFrom = 5;
+    // Its rewarded views in the analytics.
+    static constexpr const char* kPlacement = "RewardBox";
 
     RVType MyType = RVType::Box;
     int GridIndex = 0;
 
-    // Asks for a rewarded video; the countdown goes on meanwhile.
+    // Asks for a rewarded video; the countdown goes on meanwhile, and a
+    // video that does not pay out leaves the item as it was.
     void Open();
     // The reward, when the video pays out; safe to run after the item is
     // gone (see RewardLater).

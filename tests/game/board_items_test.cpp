@@ -125,7 +125,8 @@ TEST_F(RewardedCellTest, ATapAsksForAVideoAndTheCountdownGoesOn) {
     Tap(CellPoint(cell));
     EXPECT_TRUE(ref);
     EXPECT_TRUE(ref->IsCounting());
-    EXPECT_EQ(CountLog("no rewarded video"), 1);
+    // No ad service runs here: no video shows, which is a video that pays nothing.
+    EXPECT_EQ(CountLog("ShowRewarded is called but rewarded ad is not created"), 1);
     StepSeconds(6.5f);
     EXPECT_FALSE(ref);
 }

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "ads_fixture.h"
@@ -141,25 +142,29 @@ TEST_F(FullscreenTest, AFailedBidStillLoadsAtTheMediationService) {
 }
 
 struct FaultCase {
-    const char* name;
+    std::string name;
     sandbox::AdNetworkConfig config;
 };
+
+// Every combination of load failure, display failure, no fill and slow loads.
+std::vector<FaultCase> FaultCases() {
+    std::vector<FaultCase> cases;
+    for (int bits = 0; bits < 16; ++bits) {
+        const bool loadFail = bits & 1, displayFail = bits & 2, noFill = bits & 4, slow = bits & 8;
+        const std::string name = std::string(loadFail ? "load failure " : "") + (displayFail ? "display failure " : "") +
+                                 (noFill ? "no fill " : "") + (slow ? "slow loads" : "");
+        cases.push_back({name.empty() ? "healthy" : name,
+                         {.fill = !noFill, .loadFail = loadFail, .displayFail = displayFail,
+                          .loadSeconds = slow ? 40.0 : 0.5}});
+    }
+    return cases;
+}
 
 // Whatever the network does, the game is never stuck waiting: every show
 // asked for ends in an after-show event, and a reward is paid exactly when
 // the video paid out.
 TEST_F(FullscreenTest, NetworkFaultsNeverStallNorPayTwiceNorLoseAReward) {
-    const FaultCase cases[] = {
-        {"healthy", {.fill = true, .loadSeconds = 0.5}},
-        {"load failure", {.fill = true, .loadFail = true, .loadSeconds = 0.5}},
-        {"no fill", {.fill = false, .loadSeconds = 0.5}},
-        {"display failure", {.fill = true, .displayFail = true, .loadSeconds = 0.5}},
-        {"slow loads", {.fill = true, .loadSeconds = 40.0}},
-        {"slow loads that fail", {.fill = true, .loadFail = true, .loadSeconds = 40.0}},
-        {"no fill and display failure", {.fill = false, .displayFail = true, .loadSeconds = 0.5}},
-        {"slow loads and display failure", {.fill = true, .displayFail = true, .loadSeconds = 40.0}},
-    };
-    for (const FaultCase& c : cases) {
+    for (const FaultCase& c : FaultCases()) {
         SCOPED_TRACE(c.name);
         FreshSandbox();
         sandbox->Ads().Configure(c.config);
