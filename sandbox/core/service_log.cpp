@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,8 +32,38 @@ std::vector<nlohmann::ordered_json> ServiceLog::Since(std::size_t since) const {
     return _entries.Since(since);
 }
 
+namespace {
+
+// Size of the file up to and including its last newline.
+off_t WholeLinesSize(int fd, off_t size) {
+    char chunk[4096];
+    for (off_t end = size; end > 0;) {
+        const off_t start = std::max<off_t>(0, end - static_cast<off_t>(sizeof chunk));
+        const ssize_t got = ::pread(fd, chunk, static_cast<std::size_t>(end - start), start);
+        if (got != end - start) return size;  // unreadable: leave it as it is
+        for (ssize_t i = got - 1; i >= 0; --i) {
+            if (chunk[i] == '\n') return start + i + 1;
+        }
+        end = start;
+    }
+    return 0;
+}
+
+}  // namespace
+
 JsonLinesFile::JsonLinesFile(std::filesystem::path path) : _path(std::move(path)) {
-    _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (_fd < 0) return;
+    // A kill in the middle of a large write can leave the start of a line:
+    // the kernel may stop a write between pages. That event never finished,
+    // so it goes, and the next line starts on a line of its own.
+    const off_t size = ::lseek(_fd, 0, SEEK_END);
+    if (size <= 0) return;
+    const off_t whole = WholeLinesSize(_fd, size);
+    if (whole < size && ::ftruncate(_fd, whole) == 0) {
+        engine::Log::Warning(fmt::format("{}: dropped an unfinished last line ({} bytes) of an interrupted write",
+                                         _path.string(), size - whole));
+    }
 }
 
 JsonLinesFile::~JsonLinesFile() {

@@ -25,7 +25,8 @@ private:
 
 // A file that only ever gets whole lines: each line is appended with one
 // write on a descriptor opened for appending, so a kill at any moment leaves
-// every earlier line whole and no part of a later one.
+// every earlier line whole; the start of a line that a kill cut short is
+// dropped when the file is next opened, before anything is appended.
 class JsonLinesFile {
 public:
     explicit JsonLinesFile(std::filesystem::path path);

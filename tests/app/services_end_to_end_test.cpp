@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game_process.h"
+
+namespace app::testing {
+namespace {
+
+// Access values shaped as the real ones are, each unlike anything else.
+const std::string kSdkKey = "Qz7-wK_" + std::string(40, 'v') + "9pLm_" + std::string(34, 'R');
+const std::string kAttributionKey = "AtKeyQz7wK9pLmRRRR";
+const std::string kAttributionSecret = "c0ffee00d15ea5e0123456789abcdef0";
+
+// Sets the environment variables for the games started in its scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : _name(name) { ::setenv(name, value.c_str(), 1); }
+    ~ScopedEnv() { ::unsetenv(_name); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where a value turns up, if anywhere: the text itself or a good part of it.
+void ExpectAbsent(const std::string& where, const std::string& text) {
+    for (const std::string& secret : {kSdkKey, kSdkKey.substr(30, 16), kAttributionKey, kAttributionSecret}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << "an access value in " << where;
+    }
+}
+
+// A session that starts every service, buys and merges on the board, and
+// reads back what the game logged, sent and stored.
+std::string PlayAndRead(Game& game) {
+    std::string answers;
+    game.Ok({{"cmd", "until"}, {"widget", "SpawnBtn"}, {"active", true}, {"timeout", 2}});
+    answers += game.Ok({{"cmd", "wait"}, {"seconds", 5}}).dump();
+    const Json ads = game.Ok({{"cmd", "ads"}, {"action", "state"}});
+    EXPECT_EQ(ads["ready"]["rewarded"], true) << ads.dump();
+    answers += ads.dump();
+    game.Tap("SpawnBtn");
+    answers += game.Ok({{"cmd", "wait"}, {"seconds", 1}}).dump();
+    const Json events = game.Ok({{"cmd", "events"}, {"since", 0}});
+    EXPECT_FALSE(events["events"].empty());
+    answers += events.dump();
+    answers += game.Ok({{"cmd", "log"}, {"since", 0}}).dump();
+    answers += game.Ok({{"cmd", "prefs"}}).dump();
+    game.Ok({{"cmd", "quit"}});
+    const Exit exit = game.WaitExit();
+    EXPECT_EQ(exit.status, 0);
+    return answers + exit.err;
+}
+
+TEST(ServicesEndToEnd, AccessValuesFromTheEnvironmentOrTheKeysFileAppearInNoLogEventOrStore) {
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "keys.json" : "environment");
+        TempDir dir;
+        const auto data = dir.Path() / "data";
+        std::filesystem::create_directories(data);
+        std::string answers;
+        {
+            if (fromFile) {
+                std::ofstream(data / "keys.json") << Json{{"sdkKey", kSdkKey},
+                                                         {"attributionKey", kAttributionKey},
+                                                         {"attributionSecret", kAttributionSecret}}
+                                                         .dump();
+            }
+            const ScopedEnv sdk("MERGELANE_SDK_KEY", fromFile ? "" : kSdkKey);
+            const ScopedEnv key("MERGELANE_ATTRIBUTION_KEY", fromFile ? "" : kAttributionKey);
+            const ScopedEnv secret("MERGELANE_ATTRIBUTION_SECRET", fromFile ? "" : kAttributionSecret);
+            Game game({.dataDir = data});
+            answers = PlayAndRead(game);
+            // The configured values were taken, not the sandbox's stand-ins.
+            EXPECT_EQ(answers.find("run on test values"), std::string::npos);
+        }
+        ExpectAbsent("the answers, the log or stderr", answers);
+        int files = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+            if (!entry.is_regular_file() || entry.path().filename() == "keys.json") continue;
+            ++files;
+            ExpectAbsent(entry.path().filename().string(), ReadAll(entry.path()));
+        }
+        // The store, the log and both event files at least.
+        EXPECT_GE(files, 4);
+        EXPECT_TRUE(std::filesystem::exists(data / "analytics.jsonl"));
+        EXPECT_TRUE(std::filesystem::exists(data / "attribution.jsonl"));
+    }
+}
+
+TEST(ServicesEndToEnd, WithoutAccessValuesTheSandboxSaysOnceThatItRunsOnTestValues) {
+    Game game;
+    game.Ok({{"cmd", "step"}, {"frames", 5}});
+    int said = 0;
+    const Json log = game.Ok({{"cmd", "log"}, {"since", 0}});
+    for (const Json& line : log["lines"]) {
+        said += line.value("text", "").find("run on test values") != std::string::npos;
+    }
+    EXPECT_EQ(said, 1);
+}
+
+}  // namespace
+}  // namespace app::testing
