@@ -46,9 +46,10 @@ protected:
     // Stage level 4 with `board`, the layer started on a network that
     // behaves as `config` says, and the full-screen formats made.
     void Open(const std::string& board, const sandbox::AdNetworkConfig& config, int highLevel = 6) {
+        // Stored rather than reached in play, which would open its popup.
+        engine::Prefs::SetInt(PrefKeys::HighLevel, highLevel);
         Save(board, 4);
         Load();
-        Data().SetHighLevel(highLevel);
         sandbox->Ads().Configure(config);
         Ostrevan::KestruneSettings settings;
         Ostrevan::AdSettings& ads = settings.adSettings;
