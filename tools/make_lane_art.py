@@ -2,8 +2,9 @@
 """Writes the lane's art as primitive meshes in assets/meshes/: the enemy and
 its shields "Shield_0".."Shield_30" (one per two enemy levels), the cage of a
 caged ally, the six bosses "Boss_1".."Boss_6", the box pickup, the TNT crate,
-the wood, the reward chest and its lid, the goal line, the wood button's mark
-and the camp "Camp_0".."Camp_9", which grows from a lone tent to a castle.
+the wood, the reward chest and its lid, the goal line, the wood button's mark,
+the camp "Camp_0".."Camp_9", which grows from a lone tent to a castle, and
+the lobby's field around it, from behind the camp up to where the lane starts.
 
 Opponents face -z, towards the army running up the lane. Shields climb in
 tiers (wood, iron, steel, gold, crystal, obsidian) and grow with the level so
@@ -290,6 +291,19 @@ def camp(level):
     return ground + p
 
 
+def camp_field():
+    # Meadow from behind the wood button up to the lane's first slab, a path
+    # from the camp to the lane, and pines framing the lobby's view.
+    p = [part("box", [16.0, 0.02, 26.0], [0, -0.012, -21.0], "#76b35c"),
+         part("box", [1.4, 0.02, 9.0], [0, -0.004, -12.6], "#d9b77e")]
+    for x, z, h in [(-4.6, -26.0, 2.6), (-5.4, -22.5, 2.2), (-4.4, -18.5, 2.8), (-5.6, -14.5, 2.4),
+                    (-4.8, -10.5, 2.6), (4.6, -25.0, 2.4), (5.4, -21.5, 2.8), (4.4, -17.5, 2.2),
+                    (5.6, -13.5, 2.6), (4.8, -10.0, 2.4)]:
+        p.append(part("cylinder", [0.3, 0.7, 0.3], [x, 0.35, z], "#8a6a52"))
+        p.append(part("cone", [h * 0.62, h, h * 0.62], [x, 0.6 + h / 2, z], "#5fb548"))
+    return p
+
+
 def write(path, parts):
     lines = ",\n".join("  " + json.dumps(p) for p in parts)
     path.write_text('{"parts": [\n' + lines + "\n]}\n")
@@ -314,6 +328,7 @@ def main():
     write(meshes / "FeelMark.json", feel_mark())
     for level in range(10):
         write(meshes / f"Camp_{level}.json", camp(level))
+    write(meshes / "CampField.json", camp_field())
 
 
 if __name__ == "__main__":

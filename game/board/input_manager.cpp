@@ -19,6 +19,7 @@
 #include "game/core/resources.h"
 #include "game/flow/game_manager.h"
 #include "game/run/unit.h"
+#include "game/run/wood_manager.h"
 
 namespace game {
 namespace {
@@ -51,6 +52,14 @@ void InputManager::Update() {
     const GameManager* flow = Managers::Game();
     if (flow == nullptr || flow->IsPlaying()) return;
     const engine::Input& input = engine::Input::Current();
+    if (input.Pressed()) PressWoodButton();
+    if (input.Released()) {
+        WoodButton* button = _woodBtn.Get();
+        if (button != nullptr && button->IsPush()) {
+            button->UpAction();
+            _woodBtn.Reset();
+        }
+    }
     if (input.Pressed()) {
         const GameScreen* screen = flow->GameScene();
         // Any widget under the finger takes the touch, not only the game
@@ -59,6 +68,13 @@ void InputManager::Update() {
     }
     if (input.Held() && _selectedUnit) Drag();
     if (input.Released() && _selectedUnit) Drop();
+}
+
+void InputManager::PressWoodButton() {
+    WoodButton* button = HitComponent<WoodButton>(PointerRay(engine::kDefaultRaycastLayers));
+    if (button == nullptr || button->IsPush()) return;
+    _woodBtn = button;
+    button->PushAction();
 }
 
 void InputManager::Pick() {

@@ -9,11 +9,13 @@ namespace game {
 
 class Unit;
 class WasteBasket;
+class WoodButton;
 
 // Turns the single pointer into board actions: a tap opens a box or a
 // rewarded item on the press; a unit picked up follows the finger over the
 // drag plane and, when released, moves to a free cell, merges with an equal
 // unit, is sold on the bin (from stage level 8 on) or goes back.
+// The camp's wood button is held through the same pointer, board or not.
 // One instance, on the hub's host object.
 class InputManager : public engine::Component {
 public:
@@ -36,6 +38,7 @@ protected:
     void Update() override;
 
 private:
+    void PressWoodButton();
     void Pick();
     void Drag();
     void Drop();
@@ -44,6 +47,7 @@ private:
     engine::Ref<Unit> _selectedUnit;
     glm::vec3 _selectedUnitPos{0.0f};
     engine::Ref<WasteBasket> _basket;
+    engine::Ref<WoodButton> _woodBtn;
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@ struct Placement {
     glm::vec3 euler;
     float fieldOfView;
 };
-constexpr Placement kLobbyView{{0.0f, 9.0f, -13.5f}, {30.0f, 0.0f, 0.0f}, 55.0f};
+constexpr Placement kLobbyView{{0.0f, 7.5f, -30.5f}, {28.0f, 0.0f, 0.0f}, 55.0f};
 constexpr Placement kMergeView{{0.0f, 11.0f, -9.0f}, {50.0f, 0.0f, 0.0f}, 55.0f};
 constexpr glm::vec3 kRushOffset{0.0f, 10.0f, -8.0f};
 constexpr glm::vec3 kRushEuler{45.0f, 0.0f, 0.0f};

@@ -31,6 +31,8 @@ void Camp::SetMesh(int campLevel) {
 }
 
 void CampManager::Awake() {
+    // The ground the camp stands on; the camp itself shrinks and grows.
+    Managers::Resource().Instantiate("CampField");
     if (engine::GameObject* set = Managers::Resource().Instantiate("CampWoodCountSet")) {
         _woodCountSet = set;
         if (engine::Transform* text = set->GetTransform().GetChild(2)) {

@@ -171,6 +171,8 @@ void BuildCamp(GameObject& root) {
     root.AddComponent<Camp>();
 }
 
+void BuildCampField(GameObject& root) { root.AddComponent<MeshRenderer>("CampField", "White"); }
+
 void BuildGoalLine(GameObject& root) { root.AddComponent<MeshRenderer>("GoalLine", "White"); }
 
 struct EffectLook {
@@ -259,6 +261,7 @@ void RegisterRunTemplates() {
     Register("WoodButton", false, &BuildWoodButton);
     Register("CampWoodCountSet", false, &BuildCountSet);
     Register("Camp", false, &BuildCamp);
+    Register("CampField", false, &BuildCampField);
     // The board registers the effects of its own moments.
     using E = Define::EffectType;
     for (int type = 0; type <= static_cast<int>(E::CampSpawn); ++type) {

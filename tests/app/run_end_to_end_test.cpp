@@ -179,5 +179,29 @@ TEST(RunEndToEnd, AKillAfterABossFightKeepsItsWoundsAndAKillAfterItsDefeatNeverP
     EXPECT_EQ(stored["BossHP"], defeatStored ? "0" : "840");
 }
 
+TEST(RunEndToEnd, HoldingTheLobbysWoodButtonBuildsTheCampAndTheNextStageStoresIt) {
+    TempDir dir;
+    const auto save = dir.Path() / "camp.json";
+    std::ofstream(save) << Json{{"Level", 5}, {"Tutorial_Done", 2}, {"WoodCount", 35}}.dump();
+    Game game({.args = {"--headless", "--prefs", save.string()}});
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    // Ten single pieces, then a step of ten finishes the camp's 20.
+    game.Ok({{"cmd", "hold"}, {"target", {{"object", "WoodButton"}}}, {"seconds", 1.5}});
+    Json state = game.State();
+    EXPECT_EQ(state["Wood"], 15);
+    EXPECT_EQ(state["CampNeed"], 0);
+    game.Ok({{"cmd", "until"}, {"state", "CampLevel"}, {"equals", 1}, {"timeout", 2}});
+    state = game.State();
+    EXPECT_EQ(state["CampNeed"], 200);
+    EXPECT_EQ(state["CampShown"], 200);
+    // Spent in the lobby, stored when the next stage is set up.
+    EXPECT_EQ(Stored(game)["WoodCount"], 35);
+    EnterStage(game);
+    const Json stored = Stored(game);
+    EXPECT_EQ(stored["WoodCount"], 15);
+    EXPECT_EQ(stored["CampLevel"], 1);
+    EXPECT_EQ(stored["WoodFillCount"], 200);
+}
+
 }  // namespace
 }  // namespace app::testing
