@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -9,6 +10,7 @@
 #include "services/outside/ad_mediation.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -41,6 +43,8 @@ private:
 };
 
 // Builds and removes the sandbox network's screens in the current world.
+// A full-screen ad covers everything the app draws, as a real one does, so
+// the cameras that draw over the widgets are off while it is on screen.
 class TestAdScreen {
 public:
     void Present(Ostrevan::AdFormat format, const std::string& adUnitId, TestAdPanel::Close onClose);
@@ -49,7 +53,11 @@ public:
     void SetBanner(bool visible, Ostrevan::BannerPosition position);
 
 private:
+    void HideCamerasOverWidgets();
+    void RestoreCameras();
+
     engine::Ref<engine::GameObject> _overlay;
+    std::vector<engine::Ref<engine::Camera>> _hiddenCameras;
     engine::Ref<engine::GameObject> _banner;
 };
 

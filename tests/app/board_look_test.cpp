@@ -27,24 +27,15 @@
 #include "game/game.h"
 
 #ifdef MERGELANE_HAS_SDL
-#include "platform/sdl/sdl_platform.h"
+#include "scene_window.h"
 
 namespace app::testing {
 namespace {
 
-constexpr glm::ivec2 kWindow{540, 960};
-
-class BoardLook : public ::testing::Test {
+class BoardLook : public SceneWindowTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
-        std::string error;
-        _platform = platform::SdlPlatform::Create({.hidden = true, .audio = false}, error);
-        if (!_platform) GTEST_SKIP() << "no OpenGL context can be had here: " << error;
-        _platform->ResizeWindow(kWindow);
-        engine::World settle;
-        _platform->PumpEvents(settle);
+        SceneWindowTest::SetUp();
         engine::Random::Seed(3);
     }
 
@@ -68,14 +59,6 @@ protected:
         Run(40);
     }
 
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            ASSERT_TRUE(_platform->PumpEvents(*world));
-            world->Step(1.0f / 60.0f);
-            _platform->Present(*world);
-        }
-    }
-
     static glm::vec2 Screen(const glm::vec3& at) {
         const glm::vec3 point = engine::Camera::Main()->WorldToScreenPoint(at);
         return {point.x, point.y};
@@ -92,14 +75,6 @@ protected:
         Run(2);
     }
 
-    std::filesystem::path Shot(const std::string& name) {
-        const auto dir = std::filesystem::path(MERGELANE_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        const auto path = dir / name;
-        EXPECT_TRUE(_platform->SaveScreenshot(path));
-        return path;
-    }
-
     static float WidgetTop(const char* name) {
         auto* rect = game::Util::FindChild<engine::RectTransform>(
             &game::Managers::UI().SceneUI()->GetGameObject(), name, true);
@@ -110,14 +85,6 @@ protected:
             &game::Managers::UI().SceneUI()->GetGameObject(), name, true);
         return rect != nullptr ? rect->ScreenBounds().y + rect->ScreenBounds().h : 0.0f;
     }
-
-    void TearDown() override {
-        world.reset();
-        _platform.reset();
-    }
-
-    std::unique_ptr<platform::SdlPlatform> _platform;
-    std::unique_ptr<engine::World> world;
 };
 
 TEST_F(BoardLook, AFiveRowBoardWithItsBinFitsBetweenTheCoinsAndTheSpawnButton) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/random.h"
+#include "engine/resource/resources.h"
+#include "engine/scene/world.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace app::testing {
+
+// The real game scene in a hidden 540 x 960 window (SDL's offscreen driver
+// unless SDL_VIDEODRIVER says otherwise), stepped and drawn frame by frame,
+// with screenshots written under the build tree (screenshots/) to be looked
+// at. Skipped where no OpenGL context can be had.
+class SceneWindowTest : public ::testing::Test {
+protected:
+    static constexpr glm::ivec2 kWindow{540, 960};
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
+        std::string error;
+        _platform = platform::SdlPlatform::Create({.hidden = true, .audio = false}, error);
+        if (!_platform) GTEST_SKIP() << "no OpenGL context can be had here: " << error;
+        _platform->ResizeWindow(kWindow);
+        engine::World settle;
+        _platform->PumpEvents(settle);
+    }
+
+    void TearDown() override {
+        world.reset();
+        _platform.reset();
+    }
+
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_TRUE(_platform->PumpEvents(*world));
+            world->Step(1.0f / 60.0f);
+            _platform->Present(*world);
+        }
+    }
+
+    std::filesystem::path Shot(const std::string& name) {
+        const auto dir = std::filesystem::path(MERGELANE_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        const auto path = dir / name;
+        EXPECT_TRUE(_platform->SaveScreenshot(path));
+        return path;
+    }
+
+    std::unique_ptr<platform::SdlPlatform> _platform;
+    std::unique_ptr<engine::World> world;
+};
+
+}  // namespace app::testing
