@@ -157,6 +157,7 @@ void Enemy::DefeatReward(Define::EffectType effect) {
     const glm::vec3 position = GetTransform().Position();
     PlayEffect(effect, position);
     Coin::SpawnAt(_level + 1, position);
+    if (GameManager* flow = Managers::Game()) flow->SetFollowTarget();
 }
 
 void Enemy::Die() {
@@ -219,6 +220,7 @@ void Agent::Open() {
 
 void Boss::EnemyInit() {
     if (!_hpBar) Setting();
+    if (GameManager* flow = Managers::Game()) flow->SetBossTr(GetTransform());
     const std::uint64_t stored = ReadStoredNumber(PrefKeys::BossHP);
     if (stored != 0) {
         // A maximum below the wounds can only be a tampered save: the bar then

@@ -45,6 +45,7 @@ void RewardChest::OnTriggerEnter(engine::Collider& other) {
         OpenChest();
     }
     if (UnitManager* roster = Managers::UnitMan()) roster->ReturnUnit(unit);
+    if (GameManager* flow = Managers::Game()) flow->SetFollowTarget();
 }
 
 void RewardChest::OpenChest() {

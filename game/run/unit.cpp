@@ -9,6 +9,7 @@
 #include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/sound.h"
+#include "game/flow/game_manager.h"
 #include "game/run/enemy.h"
 #include "game/run/hazards.h"
 #include "game/run/particle_manager.h"
@@ -145,6 +146,8 @@ void Unit::Hit(std::uint64_t hp) {
         particles->SpawnEffect(Define::EffectType::UnitDie, GetTransform().Position());
     }
     if (UnitManager* roster = Managers::UnitMan()) roster->ReturnUnit(this);
+    // The camera takes the new lead unit.
+    if (GameManager* flow = Managers::Game()) flow->SetFollowTarget();
 }
 
 void Unit::Clear() {

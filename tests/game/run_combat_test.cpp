@@ -105,6 +105,17 @@ TEST_F(CombatTest, TheRunningUnitMovesAtItsSpeedAlongTheLaneOnly) {
     EXPECT_EQ(Managers::UnitCon()->GetLeadUnit(), &unit->GetTransform());
 }
 
+TEST_F(CombatTest, TheCameraTakesTheNewLeadWhenTheFollowedUnitFalls) {
+    MakeEnemy(100, {0, 0, 2});
+    engine::Ref<Unit> lead(Soldier(0, {0, 0, 0}));
+    Unit* other = Soldier(0, {1, 0, -1});
+    Flow().StartGame();
+    EXPECT_EQ(Flow().FollowUnit(), &lead->GetTransform());
+    RunUntil(5.0f, [&] { return !Standing(lead); }, [] {});
+    ASSERT_FALSE(Standing(lead));
+    EXPECT_EQ(Flow().FollowUnit(), &other->GetTransform());
+}
+
 TEST_F(CombatTest, ShieldAndLevelFollowTheHitPoints) {
     struct Case {
         std::uint64_t hp;
