@@ -42,6 +42,8 @@ inline constexpr std::string_view StarterPack = "StarterPack";
 inline constexpr std::string_view ShowStarterPack = "ShowStarterPack";
 inline constexpr std::string_view StarterPackTimeOut = "StarterPackTimeOut";
 inline constexpr std::string_view StarterRVCount = "StarterRVCount";
+// The stage level whose boss was defeated before that stage was won.
+inline constexpr std::string_view BossDownLevel = "BossDownLevel";
 
 // Defaults that are not the store's own (0 and "").
 inline constexpr std::string_view DefaultUnitData =
@@ -51,6 +53,7 @@ inline constexpr int DefaultHighLevel = 1;
 inline constexpr int DefaultBossLevel = 1;
 inline constexpr std::string_view DefaultBossHP = "0";
 inline constexpr int DefaultWoodFillCount = 20;
+inline constexpr int DefaultBossDownLevel = -1;
 
 // The values each integer key may hold. A read brings a stored value outside
 // them back inside (stored_value.h), so no table indexed by it and no sum
@@ -85,6 +88,7 @@ inline constexpr IntRange IntRanges[] = {
     {ShowStarterPack, 0, 1},
     {StarterPackTimeOut, 0, 1},
     {StarterRVCount, 0, MaxCount},
+    {BossDownLevel, -1, Define::MaxStageLevel},
 };
 
 constexpr std::optional<IntRange> RangeOf(std::string_view key) {
@@ -100,7 +104,8 @@ constexpr bool HoldsDefault(std::string_view key, int value) {
 }
 static_assert(HoldsDefault(Coin, DefaultCoin) && HoldsDefault(HighLevel, DefaultHighLevel) &&
               HoldsDefault(BossLevel, DefaultBossLevel) &&
-              HoldsDefault(WoodFillCount, DefaultWoodFillCount));
+              HoldsDefault(WoodFillCount, DefaultWoodFillCount) &&
+              HoldsDefault(BossDownLevel, DefaultBossDownLevel));
 
 }  // namespace PrefKeys
 

@@ -238,6 +238,17 @@ void Boss::EnemyInit() {
     engine::Log::Info(fmt::format("Boss Max HP = {}", _maxHP));
 }
 
+bool Boss::IsDownAt(int level) {
+    return ReadStoredInt(PrefKeys::BossDownLevel, PrefKeys::DefaultBossDownLevel) == level;
+}
+
+void Boss::PlaceDefeated() {
+    if (!_hpBar) Setting();
+    _maxHP = _hp = 0;
+    ShowBar(false);
+    GetGameObject().SetActive(false);
+}
+
 void Boss::Hit(std::uint64_t damage) {
     Enemy::Hit(damage);
     if (!IsBarShown() && IsActive()) ShowBar(true);
@@ -250,6 +261,9 @@ void Boss::Die() {
     engine::Prefs::SetInt(PrefKeys::BossLevel, data.BossLevel);
     engine::Prefs::SetString(PrefKeys::BossHP, "0");
     engine::Prefs::SetString(PrefKeys::BossMaxHP, "0");
+    // Until the stage is won its lane holds no boss, also after a restart,
+    // so that one stage never raises the boss level twice.
+    if (const GameManager* flow = Managers::Game()) engine::Prefs::SetInt(PrefKeys::BossDownLevel, flow->Level);
     // The coins it paid go with the record of its defeat, so that no later
     // flush can store the one without the other.
     engine::Prefs::SetInt(PrefKeys::Coin, data.GetCoin());

@@ -96,6 +96,12 @@ private:
 class Boss final : public Enemy {
 public:
     void EnemyInit() override;
+    // In place of EnemyInit when this stage's boss was defeated before an
+    // app restart: it stands down, as it does on a retry.
+    void PlaceDefeated();
+    // Whether the boss of stage level `level` has been defeated and the stage
+    // not won since.
+    static bool IsDownAt(int level);
     void ResetEnemy() override;
     void Hit(std::uint64_t damage) override;
 

@@ -139,7 +139,11 @@ void StageManager::SpawnBoss() {
     if (boss == nullptr) return;
     boss->SetHP(10);
     boss->CalcLevel();
-    boss->EnemyInit();
+    if (Boss::IsDownAt(CurrentLevel())) {
+        boss->PlaceDefeated();
+    } else {
+        boss->EnemyInit();
+    }
 }
 
 void StageManager::SpawnStage() {

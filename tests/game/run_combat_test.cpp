@@ -238,12 +238,13 @@ TEST_F(CombatTest, AStrongUnitOpensACageOnContact) {
 
 class BossTest : public CombatTest {
 protected:
+    // The boss lane of stage level 11, or of the level already set above it.
     Boss* BuildBoss() {
         Stage().ClearStage();
         Step();
-        Flow().Level = 11;
+        Flow().Level = std::max(Flow().Level, 11);
         LayOutBoard();
-        BuildStage(11, "B");
+        BuildStage(Flow().Level, "B");
         return LaneObjects("Boss_" + std::to_string(Managers::Data().BossLevel))[0]->GetComponent<Boss>();
     }
 };
@@ -299,12 +300,26 @@ TEST_F(BossTest, TheDefeatingStrikeIsFreeAndTheDefeatIsCountedOnce) {
     // The coins it paid are written with the record of its defeat.
     EXPECT_EQ(engine::Prefs::GetInt("Coin"), data.GetCoin());
 
-    // A retry of the lane does not raise the boss again.
+    // A retry of the lane does not raise the boss again, nor does a restart
+    // before the stage is won.
     Flow().ResetStage();
     EXPECT_FALSE(boss->IsActive());
     Flow().StartGame();
     StepSeconds(2.0f);
     EXPECT_EQ(data.BossLevel, 2);
+    Restart();
+    Boss* after = BuildBoss();
+    EXPECT_FALSE(after->IsActive());
+    EXPECT_EQ(StoredString("BossHP"), "0");
+    Soldier(2);
+    Flow().StartGame();
+    StepSeconds(2.0f);
+    EXPECT_EQ(Managers::Data().BossLevel, 2);
+
+    // The next boss stage has a boss again.
+    Flow().Level = 22;
+    Boss* next = BuildBoss();
+    EXPECT_TRUE(next->IsActive());
 }
 
 TEST_F(BossTest, BossLevelSixStaysSix) {
