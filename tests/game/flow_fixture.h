@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "game_fixture.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
@@ -26,7 +27,6 @@ namespace game::testing_support {
 // flushed survives into a fresh world and hub.
 class FlowTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
 
     FlowTest() {
         engine::Prefs::DeleteAll();
@@ -50,14 +50,8 @@ protected:
     }
 
     void Restart() {
-        const auto stored = engine::Prefs::Stored();
         _world.reset();
-        engine::Prefs::DeleteAll();
-        for (const auto& [key, value] : stored) {
-            if (const int* number = std::get_if<int>(&value)) engine::Prefs::SetInt(key, *number);
-            if (const float* real = std::get_if<float>(&value)) engine::Prefs::SetFloat(key, *real);
-            if (const std::string* text = std::get_if<std::string>(&value)) engine::Prefs::SetString(key, *text);
-        }
+        DropUnflushedPrefs();
         Start();
     }
 

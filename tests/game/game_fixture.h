@@ -38,6 +38,17 @@ namespace testing_support {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// What a kill leaves of the store: only what was flushed.
+inline void DropUnflushedPrefs() {
+    const auto stored = engine::Prefs::Stored();
+    engine::Prefs::DeleteAll();
+    for (const auto& [key, value] : stored) {
+        if (const int* number = std::get_if<int>(&value)) engine::Prefs::SetInt(key, *number);
+        if (const float* real = std::get_if<float>(&value)) engine::Prefs::SetFloat(key, *real);
+        if (const std::string* text = std::get_if<std::string>(&value)) engine::Prefs::SetString(key, *text);
+    }
+}
+
 // A fresh world, an empty in-memory store and an empty log capture per test.
 // The hub is made by the first accessor a test reads and goes with the world.
 class GameTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game_fixture.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
 #include "engine/scene/world.h"
@@ -47,14 +48,8 @@ protected:
     engine::World& World() { return *_world; }
 
     void Restart() {
-        const auto stored = engine::Prefs::Stored();
         _world.reset();
-        engine::Prefs::DeleteAll();
-        for (const auto& [key, value] : stored) {
-            if (const int* number = std::get_if<int>(&value)) engine::Prefs::SetInt(key, *number);
-            if (const float* real = std::get_if<float>(&value)) engine::Prefs::SetFloat(key, *real);
-            if (const std::string* text = std::get_if<std::string>(&value)) engine::Prefs::SetString(key, *text);
-        }
+        DropUnflushedPrefs();
         engine::Prefs::Save();
         _world = std::make_unique<engine::World>("Game");
     }
