@@ -87,8 +87,9 @@ std::string RunToItsEnd(Game& game) {
 void SpendAndMerge(Game& game) {
     for (int move = 0; move < 40; ++move) {
         if (Shown(game, "NewLevelPopup")) {
-            game.Ok({{"cmd", "until"}, {"widget", "NewLevelNormalGetBtn"}, {"active", true}, {"timeout", 3}});
-            game.Tap("NewLevelNormalGetBtn");
+            // Up to level 4 the popup closes with its get button, above it with "no thanks".
+            game.Ok({{"cmd", "wait"}, {"seconds", 1.8}});
+            game.Tap(Shown(game, "NewLevelNormalGetBtn") ? "NewLevelNormalGetBtn" : "NewLevelNTBtn");
             game.Ok({{"cmd", "wait"}, {"seconds", 0.6}});
             continue;
         }
