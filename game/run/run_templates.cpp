@@ -56,12 +56,16 @@ engine::BoxCollider& Box(GameObject& root, const glm::vec3& size, bool trigger) 
 
 // The frame (child 2) with its fill (child 0), hidden until the first hit.
 void HpBar(GameObject& root, float y, float width) {
-    GameObject& frame = Child(root, "HPBar", {0.0f, y, -0.2f});
+    // Frame and fill both hang from the bar's left edge: sprites are drawn
+    // farthest origin first, so the fill, a little nearer the cameras behind
+    // the lane, always comes after its frame.
+    GameObject& frame = Child(root, "HPBar", {-width / 2, y, -0.2f});
     auto& back = frame.AddComponent<engine::SpriteRenderer>();
+    back.pivot = {0.0f, 0.5f};
     back.color = {0.12f, 0.12f, 0.15f, 1.0f};
     frame.GetTransform().SetLocalScale({width, 0.16f, 1.0f});
     // Its x scale is the fill, grown from the frame's left edge.
-    GameObject& fill = Child(frame, "Fill", {-0.5f, 0.0f, -0.01f});
+    GameObject& fill = Child(frame, "Fill", {0.0f, 0.0f, -0.01f});
     auto& bar = fill.AddComponent<engine::SpriteRenderer>();
     bar.pivot = {0.0f, 0.5f};
     bar.color = {0.0f, 1.0f, 0.0f, 1.0f};
