@@ -10,6 +10,7 @@
 #include "game/ui/ui_game_scene.h"
 #include "game/ui/ui_starter_pack.h"
 #include "game/ui/widget_kit.h"
+#include "services/promo/cp_button.h"
 
 namespace game {
 namespace {
@@ -178,6 +179,9 @@ void LobbyHud(engine::GameObject& root) {
                                {0.1f, 0.08f, 0.25f, 0.85f}, spr::kPill, false);
     tag.raycastTarget = false;
     Label(tag.GetGameObject(), "TimeText", Fill(), "24:00:00", {.size = 38.0f, .outline = 3.0f});
+    // Another game's clip, opposite the offer; it removes itself when the
+    // list has nothing left to show.
+    Ostrevan::BuildCPButton(root.GetTransform(), 930.0f, 800.0f, 200.0f);
 }
 
 void SpawnBanner(engine::GameObject& root) {

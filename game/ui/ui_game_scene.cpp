@@ -213,12 +213,18 @@ void UI_GameScene::SetStageText() {
     if (engine::Text* text = GetText(Texts::RightStageText)) text->text = std::to_string(level + 2);
 }
 
+void UI_GameScene::SetCrossPromotionShown(bool shown) {
+    // Gone when its list had nothing to show.
+    if (engine::GameObject* button = Util::FindChild(&GetGameObject(), "CPButton", true)) button->SetActive(shown);
+}
+
 void UI_GameScene::ShowLobbyUI() {
     CamTransitionUI(true);
     SetStageText();
     SetActive(Images::Stage, true);
     SetActive(Buttons::PlayBtn, true);
     if (StarterPackOfferRuns()) SetActive(Buttons::StarterPackBtn, true);
+    SetCrossPromotionShown(true);
 }
 
 void UI_GameScene::CloseLobbyUI() {
@@ -226,6 +232,7 @@ void UI_GameScene::CloseLobbyUI() {
     SetActive(Images::Stage, false);
     SetActive(Buttons::PlayBtn, false);
     SetActive(Buttons::StarterPackBtn, false);
+    SetCrossPromotionShown(false);
     GameManager* flow = Managers::Game();
     if (flow == nullptr) return;
     flow->MergeCamTransition();

@@ -49,6 +49,8 @@ public:
     void CheckEnoughCoin() override;
     void ShowLobbyUI() override;
     void CloseLobbyUI() override;
+    // The cross-promotion button belongs to the lobby.
+    void SetCrossPromotionShown(bool shown);
     void ShowMergeUI() override;
     void CloseMergeUI() override;
     void CloseInGameUI();

@@ -98,6 +98,18 @@ engine::GameObject& BuildCPButton(engine::Transform& parent, float x, float y, f
     object.AddComponent<engine::Image>();
     object.AddComponent<VideoPlayer>();
     object.AddComponent<engine::Button>();
+    // Says what the clip is for; no tap target of its own.
+    engine::GameObject& caption = engine::World::Current().CreateObject("CPCaption", &object.GetTransform());
+    auto& at = caption.AddComponent<engine::RectTransform>();
+    at.anchorMin = at.anchorMax = {0.5f, 0.0f};
+    at.sizeDelta = {size * 1.4f, 56.0f};
+    at.SetAnchoredPosition({0.0f, -30.0f});
+    auto& text = caption.AddComponent<engine::Text>();
+    text.text = "NEW GAME";
+    text.fontSize = 40.0f;
+    text.outline = 3.0f;
+    text.shadowColor = {0.0f, 0.0f, 0.0f, 0.7f};
+    text.raycastTarget = false;
     object.AddComponent<CPButton>();
     return object;
 }

@@ -109,5 +109,29 @@ TEST(ServicesEndToEnd, WithoutAccessValuesTheSandboxSaysOnceThatItRunsOnTestValu
     EXPECT_EQ(said, 1);
 }
 
+TEST(ServicesEndToEnd, TheLobbyShowsAnotherGameWhoseStorePageATapOpens) {
+    TempDir dir;
+    const auto fixture = dir.Path() / "save.json";
+    std::ofstream(fixture) << R"({"Level": 5, "Tutorial_Done": 2, "HighLevel": 3})";
+    Game game({.args = {"--headless", "--prefs", fixture.string()}});
+    game.Ok({{"cmd", "step"}, {"frames", 30}});
+    ASSERT_EQ(game.Widget("PlayBtn")["shown"], true);
+    EXPECT_EQ(game.Widget("CPButton")["shown"], true);
+    game.Tap("CPButton");
+    const Json events = game.Ok({{"cmd", "events"}, {"since", 0}});
+    int opened = 0;
+    for (const Json& event : events["events"]) {
+        if (event["service"] != "store") continue;
+        ++opened;
+        EXPECT_EQ(event["name"], "open");
+        EXPECT_TRUE(event["params"]["url"].get<std::string>().starts_with("https://")) << event.dump();
+    }
+    EXPECT_EQ(opened, 1);
+    // It belongs to the lobby: the merge board has none.
+    game.Tap("PlayBtn");
+    game.Ok({{"cmd", "until"}, {"widget", "SpawnBtn"}, {"active", true}, {"timeout", 2}});
+    EXPECT_EQ(game.Widget("CPButton")["shown"], false);
+}
+
 }  // namespace
 }  // namespace app::testing
