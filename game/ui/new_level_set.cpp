@@ -87,7 +87,7 @@ void RegisterNewLevelSetTemplate() {
                 // Units face along the lane; the display turns them to the viewer.
                 turntable.GetTransform().SetLocalEulerAngles({8.0f, 180.0f, 0.0f});
                 resources.Instantiate("WindowUnit", &turntable.GetTransform());
-                const float sides[2] = {-1.25f, 1.25f};
+                const float sides[2] = {-0.95f, 0.95f};
                 for (float x : sides) {
                     engine::GameObject& holder = engine::GameObject::Create("Side", &root.GetTransform());
                     holder.GetTransform().SetLocalPosition({x, 0.0f, 0.6f});

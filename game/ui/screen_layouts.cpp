@@ -22,6 +22,8 @@ namespace spr = kit::sprite;
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
+// Buttons at the bottom keep clear of the ad banner, which takes the lowest
+// 168 units of the screen.
 
 void MakeCanvas(engine::GameObject& root) {
     root.AddComponent<engine::RectTransform>();
@@ -127,7 +129,7 @@ void GoalPanel(engine::GameObject& root) {
 
 void MergeHud(engine::GameObject& root) {
     engine::Button& spawn = Hidden(ButtonFace(root, "SpawnBtn",
-                                              {.anchor = kBottom, .position = {130.0f, 480.0f}, .size = {420.0f, 250.0f}},
+                                              {.anchor = kBottom, .position = {130.0f, 500.0f}, .size = {420.0f, 230.0f}},
                                               col::kBlue));
     engine::GameObject& s = spawn.GetGameObject();
     Node(s, "SpawnUnitSpot", {.anchor = {0.0f, 0.5f}, .position = {105.0f, 10.0f}, .size = {170.0f, 200.0f}});
@@ -142,7 +144,7 @@ void MergeHud(engine::GameObject& root) {
     Label(price.GetGameObject(), "SpawnPriceText", {.position = {26.0f, 0.0f}, .size = {150.0f, 70.0f}}, "50",
           {.size = 48.0f});
     // Purchases towards the next spawn level, above the button.
-    engine::Image& gaugeBack = Picture(s, "SpawnGauge", {.position = {0.0f, 168.0f}, .size = {400.0f, 50.0f}},
+    engine::Image& gaugeBack = Picture(s, "SpawnGauge", {.position = {0.0f, 148.0f}, .size = {400.0f, 46.0f}},
                                        spr::kPill, {0.1f, 0.08f, 0.25f, 0.75f});
     engine::Image& fill = Picture(gaugeBack.GetGameObject(), "SpawnFillGauge", Fill(6.0f), spr::kGaugeFill, col::kGreen);
     fill.type = engine::Image::Type::Filled;
@@ -150,11 +152,11 @@ void MergeHud(engine::GameObject& root) {
     fill.fillAmount = 0.0f;
     Label(gaugeBack.GetGameObject(), "SpawnCountText", Fill(), "0/48", {.size = 34.0f, .outline = 3.0f});
 
-    Hidden(CaptionButton(root, "StartBtn", {.anchor = kBottom, .position = {0.0f, 175.0f}, .size = {700.0f, 210.0f}},
-                         col::kGreen, "START", 96.0f));
+    Hidden(CaptionButton(root, "StartBtn", {.anchor = kBottom, .position = {0.0f, 282.0f}, .size = {700.0f, 180.0f}},
+                         col::kGreen, "START", 88.0f));
 
     engine::Button& reserve = Hidden(ButtonFace(
-        root, "TempItemBtn", {.anchor = {0.0f, 0.0f}, .position = {170.0f, 480.0f}, .size = {200.0f, 210.0f}},
+        root, "TempItemBtn", {.anchor = {0.0f, 0.0f}, .position = {170.0f, 500.0f}, .size = {200.0f, 210.0f}},
         col::kPurple));
     engine::GameObject& r = reserve.GetGameObject();
     engine::Image& shadow = Picture(r, "TempUnitShadow", {.position = {0.0f, -46.0f}, .size = {120.0f, 36.0f}},
@@ -168,10 +170,10 @@ void MergeHud(engine::GameObject& root) {
 }
 
 void LobbyHud(engine::GameObject& root) {
-    CaptionButton(root, "PlayBtn", {.anchor = kBottom, .position = {0.0f, 280.0f}, .size = {560.0f, 220.0f}},
-                  col::kGreen, "PLAY", 110.0f);
+    CaptionButton(root, "PlayBtn", {.anchor = kBottom, .position = {0.0f, 276.0f}, .size = {520.0f, 180.0f}},
+                  col::kGreen, "PLAY", 100.0f);
     engine::Button& pack = Hidden(ButtonFace(
-        root, "StarterPackBtn", {.anchor = {0.0f, 0.0f}, .position = {150.0f, 640.0f}, .size = {210.0f, 210.0f}},
+        root, "StarterPackBtn", {.anchor = {0.0f, 0.0f}, .position = {150.0f, 960.0f}, .size = {210.0f, 210.0f}},
         col::kPurple));
     engine::GameObject& p = pack.GetGameObject();
     Picture(p, "Gift", {.position = {0.0f, 14.0f}, .size = {150.0f, 150.0f}}, "PBox");
