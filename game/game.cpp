@@ -71,8 +71,12 @@ StateField From(Accessor manager, Read read) {
     };
 }
 
+// The screen's own popups first: every UI_Popup draws above the screen.
 std::vector<std::string> PopupNames(UIManager& ui) {
     std::vector<std::string> names;
+    if (const GameManager* flow = Managers::Game()) {
+        if (const auto* screen = dynamic_cast<const UI_GameScene*>(flow->GameScene())) names = screen->OpenPanels();
+    }
     for (const UI_Popup* popup : ui.Popups()) names.push_back(popup->GetGameObject().Name());
     return names;
 }

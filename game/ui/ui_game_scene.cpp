@@ -73,18 +73,20 @@ void UI_GameScene::AttachSpot(engine::Component* unit, std::string_view spotName
     placement.covered = [this] { return IsCovered(); };
 }
 
-bool UI_GameScene::IsCovered() const {
-    for (Images panel : {Images::NewLevelPopup, Images::SettingPopup, Images::ClearPanel, Images::BossPopup}) {
-        if (const engine::Image* image = GetImage(panel); image != nullptr && image->GetGameObject().ActiveInHierarchy()) {
-            return true;
-        }
-    }
-    return !Managers::UI().Popups().empty();
-}
+bool UI_GameScene::IsCovered() const { return !OpenPanels().empty() || !Managers::UI().Popups().empty(); }
 
 bool UI_GameScene::StarterPackOfferRuns() const {
     const GameManager* flow = Managers::Game();
     return flow != nullptr && flow->StarterPackOfferRuns();
+}
+
+std::vector<std::string> UI_GameScene::OpenPanels() const {
+    std::vector<std::string> open;
+    for (Images panel : {Images::BossPopup, Images::ClearPanel, Images::NewLevelPopup, Images::SettingPopup}) {
+        const engine::Image* image = GetImage(panel);
+        if (image != nullptr && image->GetGameObject().ActiveInHierarchy()) open.push_back(image->GetGameObject().Name());
+    }
+    return open;
 }
 
 void UI_GameScene::SetActive(Images image, bool active) {

@@ -77,6 +77,9 @@ public:
     void ShowNewLevelPopup(int newLevel) override;
     void CloseNewLevelPopup();
     void GetNewLevelRV();
+    // The screen's own popups that are open now (settings, boss intro,
+    // new level, ending), in drawing order; they sit below UI_Popups.
+    std::vector<std::string> OpenPanels() const;
     // The multiplier of the roulette field at an arrow's anchored x.
     static int RouletteFieldAt(float arrowX, float leftPivot, float rightPivot);
     int RouletteValue() const { return _rouletteValue; }

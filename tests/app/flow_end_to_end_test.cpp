@@ -85,6 +85,8 @@ std::string RunToItsEnd(Game& game) {
 // The merge phase as a player with no plan plays it: open the boxes, buy
 // while the coins last, merge equal units, close any new-level popup.
 void SpendAndMerge(Game& game) {
+    // Cells are aimed at through the main camera: let it settle back on the board after a run.
+    game.Ok({{"cmd", "wait"}, {"seconds", 1.0}});
     for (int move = 0; move < 40; ++move) {
         if (Shown(game, "NewLevelPopup")) {
             // Up to level 4 the popup closes with its get button, above it with "no thanks".

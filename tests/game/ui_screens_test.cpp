@@ -46,6 +46,13 @@ protected:
         const engine::Image* image = Find<engine::Image>(name);
         return image != nullptr ? image->sprite : "<missing>";
     }
+    // The automation's "Popups" field.
+    static nlohmann::json Popups() {
+        for (const auto& [name, read] : GameStateFields()) {
+            if (name == "Popups") return read().value_or(nlohmann::json());
+        }
+        return {};
+    }
     static void SetUnitData(const std::string& data) {
         engine::Prefs::SetString("UnitData", data);
     }
@@ -101,6 +108,7 @@ TEST_F(ScreensTest, TheRouletteFieldsAndTheEndingTexts) {
     Win();
     EXPECT_EQ(Flow().Level, 5);
     EXPECT_TRUE(Shown("ClearPanel"));
+    EXPECT_EQ(Popups(), nlohmann::json::array({"ClearPanel"}));
     EXPECT_EQ(TextOf("EndingCoinText"), "x 110");
     // Filled before the arrow first moves.
     const int first = Screen().RouletteValue();
@@ -144,7 +152,9 @@ TEST_F(ScreensTest, TheNextButtonCollectsThePlainReward) {
 
 TEST_F(ScreensTest, TheNewLevelPopupsButtonsByLevelAndARestartForANewerLevel) {
     StartAt(1);
+    EXPECT_EQ(Popups(), nlohmann::json::array());
     Screen().ShowNewLevelPopup(4);
+    EXPECT_EQ(Popups(), nlohmann::json::array({"NewLevelPopup"}));
     EXPECT_FALSE(Find<engine::Button>("StartBtn")->Interactable());
     EXPECT_EQ(TextOf("NewLevelText"), "LEVEL 4");
     StepSeconds(0.6f);
@@ -188,6 +198,7 @@ TEST_F(ScreensTest, TheBossIntroEndsInTheMergePhaseWithTheBossIcon) {
     StartAt(11, "5 B");
     EXPECT_TRUE(Managers::Stage()->IsBossStage());
     EXPECT_TRUE(Shown("BossPopup"));
+    EXPECT_EQ(Popups(), nlohmann::json::array({"BossPopup"}));
     EXPECT_TRUE(Shown("GoalBG"));
     EXPECT_FALSE(Shown("GoalImage"));
     EXPECT_FALSE(Shown("StartBtn"));
