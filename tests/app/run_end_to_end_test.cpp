@@ -174,7 +174,7 @@ TEST(RunEndToEnd, AKillAfterABossFightKeepsItsWoundsAndAKillAfterItsDefeatNeverP
 
     Game after({.dataDir = data});
     const Json stored = Stored(after);
-    const bool defeatStored = stored["BossLevel"] == 2;
+    const bool defeatStored = stored.value("BossLevel", 1) == 2;
     EXPECT_EQ(stored["Coin"], defeatStored ? 4 : 0);
     EXPECT_EQ(stored["BossHP"], defeatStored ? "0" : "840");
 }
