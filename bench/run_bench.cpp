@@ -42,7 +42,8 @@ double Percentile(std::vector<double> values, double share) {
 struct HeavyRun {
     explicit HeavyRun(const std::string& description = {}) {
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
-        engine::Random::Seed(1);
+        // Seed 2 draws one of the longest lanes of this army: 137 enemies.
+        engine::Random::Seed(2);
         engine::Prefs::DeleteAll();
         engine::Prefs::SetInt(game::PrefKeys::Level, kStage);
         engine::Prefs::SetInt(game::PrefKeys::HighLevel, 21);
