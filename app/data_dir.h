@@ -9,6 +9,7 @@ namespace app {
 // What the game keeps in the data directory.
 inline constexpr const char* kPrefsFile = "prefs.sqlite";
 inline constexpr const char* kLogFile = "mergelane.log";
+inline constexpr const char* kFontCacheFile = "font-atlas.cache";
 
 // --data-dir when given, else $XDG_DATA_HOME/mergelane, else
 // ~/.local/share/mergelane. Nothing when none of them can be named.

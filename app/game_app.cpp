@@ -116,7 +116,7 @@ int RunWorld(const Options& options, const GameSetup& setup, const std::filesyst
              AnswerChannel* answers) {
     engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
     std::string platformError;
-    const Backend backend = MakeBackend(options, platformError);
+    const Backend backend = MakeBackend(options, dataDir, platformError);
     if (!backend.platform) {
         return Fail(backend.noDisplay ? kExitNoDisplay : kExitSetupFailed, "{}", platformError);
     }

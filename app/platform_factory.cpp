@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/data_dir.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "platform/headless/headless_platform.h"
@@ -26,7 +27,7 @@ std::optional<bool> AntialiasingChoice(const Options& options) {
     return std::nullopt;
 }
 
-Backend MakeBackend(const Options& options, std::string& error) {
+Backend MakeBackend(const Options& options, const std::filesystem::path& dataDir, std::string& error) {
     Backend backend;
     if (options.headless) {
         auto headless = std::make_unique<platform::HeadlessPlatform>();
@@ -39,6 +40,7 @@ Backend MakeBackend(const Options& options, std::string& error) {
     if (options.screenWidth) settings.width = *options.screenWidth;
     if (options.screenHeight) settings.height = *options.screenHeight;
     settings.antialiasing = AntialiasingChoice(options);
+    settings.fontCache = dataDir / kFontCacheFile;
     backend.platform = platform::SdlPlatform::Create(settings, error, backend.noDisplay);
 #else
     error = "this build has no window backend; run with --headless";

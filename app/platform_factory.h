@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ inline constexpr const char* kAntialiasingKey = "Antialiasing";
 std::optional<bool> AntialiasingChoice(const Options& options);
 
 // The backend the options ask for; no platform, with the reason in `error`,
-// when this build cannot provide it.
-Backend MakeBackend(const Options& options, std::string& error);
+// when this build cannot provide it. A window keeps its baked font in `dataDir`.
+Backend MakeBackend(const Options& options, const std::filesystem::path& dataDir, std::string& error);
 
 }  // namespace app

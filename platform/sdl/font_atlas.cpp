@@ -7,13 +7,6 @@
 #include <stb_truetype.h>
 
 namespace platform {
-namespace {
-
-constexpr float kBakePixels = 56.0f;
-constexpr int kFirst = 32;
-constexpr int kLast = 255;
-
-}  // namespace
 
 std::filesystem::path DefaultFontPath() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -75,7 +68,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttf, std
         error = "cannot start the font atlas";
         return nullptr;
     }
-    stbtt_PackSetOversampling(&pack, 2, 2);
+    stbtt_PackSetOversampling(&pack, kOversampling, kOversampling);
     const int fits = stbtt_PackFontRange(&pack, bytes.data(), 0, kBakePixels, kFirst,
                                          kLast - kFirst + 1, packed.data());
     stbtt_PackEnd(&pack);

@@ -42,6 +42,12 @@ public:
 
     // Nothing, with the reason in `error`, when the font cannot be read.
     static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& ttf, std::string& error);
+    // The same, read from `cacheFile` when that was baked from this very font
+    // file, else baked and written there for the next start: baking is the
+    // slowest step of opening the window. A cache that cannot be read or
+    // written costs only the baking.
+    static std::unique_ptr<FontAtlas> LoadCached(const std::filesystem::path& ttf,
+                                                 const std::filesystem::path& cacheFile, std::string& error);
 
     // Lines as tall as their tallest run, each placed by `align` within the
     // widest. Characters outside the atlas show as "?".
@@ -51,6 +57,8 @@ public:
     }
 
     const std::vector<std::uint8_t>& Coverage() const { return _coverage; }
+    // Once the GPU holds its copy, this one is a megabyte nobody reads.
+    void ReleaseCoverage() { std::vector<std::uint8_t>().swap(_coverage); }
 
 private:
     struct Glyph {
@@ -59,8 +67,19 @@ private:
         float advance = 0.0f;
     };
 
+    // What is baked: Latin-1, at this size, oversampled for smooth scaling.
+    static constexpr float kBakePixels = 56.0f;
+    static constexpr int kOversampling = 2;
+    static constexpr int kFirst = 32;
+    static constexpr int kLast = 255;
+
     FontAtlas() = default;
     const Glyph& Find(std::uint32_t codepoint) const;
+
+    // The cache file's bytes, and the atlas back from them; nothing when they
+    // are not an intact cache made under `key`.
+    std::vector<char> Serialize(const std::string& key) const;
+    static std::unique_ptr<FontAtlas> Parse(const std::vector<char>& bytes, const std::string& key);
 
     std::vector<std::uint8_t> _coverage;
     std::vector<Glyph> _glyphs;  // by codepoint, 0..255

@@ -191,7 +191,8 @@ bool AntialiasingFor(std::optional<bool> forced, bool softwareRenderer) {
     return forced.value_or(!softwareRenderer);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing, std::string& error,
+                                               const std::filesystem::path& fontCache) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer->_rendererName = name != nullptr ? name : "";
@@ -202,7 +203,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing,
         renderer->_samples = std::min(kAntialiasingSamples, static_cast<int>(most));
         if (renderer->_samples < 2) renderer->_samples = 0;
     }
-    if (!renderer->Init(error)) return nullptr;
+    if (!renderer->Init(fontCache, error)) return nullptr;
     return renderer;
 }
 
@@ -225,12 +226,13 @@ GLuint GlRenderer::MakeTexture(int width, int height, bool coverage, const void*
     return texture;
 }
 
-bool GlRenderer::Init(std::string& error) {
+bool GlRenderer::Init(const std::filesystem::path& fontCache, std::string& error) {
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         return false;
     }
-    _font = FontAtlas::Load(DefaultFontPath(), error);
+    _font = fontCache.empty() ? FontAtlas::Load(DefaultFontPath(), error)
+                              : FontAtlas::LoadCached(DefaultFontPath(), fontCache, error);
     if (!_font) return false;
     _meshProgram = BuildProgram(kMeshVertex, kMeshFragment, error);
     if (_meshProgram == 0) return false;
@@ -270,6 +272,7 @@ bool GlRenderer::Init(std::string& error) {
     }
     _dotTexture = MakeTexture(kDot, kDot, false, dot.data(), true);
     _fontTexture = MakeTexture(FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, true, _font->Coverage().data(), false);
+    _font->ReleaseCoverage();
     if (glGetError() != GL_NO_ERROR) {
         error = "OpenGL failed while setting up the renderer";
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,8 +34,10 @@ public:
     static constexpr int kAntialiasingSamples = 4;
 
     // Nothing, with the reason in `error`, when shaders or the font fail.
-    // `antialiasing`: on or off, or by the renderer when unset.
-    static std::unique_ptr<GlRenderer> Create(std::optional<bool> antialiasing, std::string& error);
+    // `antialiasing`: on or off, or by the renderer when unset. `fontCache`:
+    // where the baked font is kept between starts; none, baked every time.
+    static std::unique_ptr<GlRenderer> Create(std::optional<bool> antialiasing, std::string& error,
+                                              const std::filesystem::path& fontCache = {});
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -81,7 +84,7 @@ private:
     };
 
     GlRenderer() = default;
-    bool Init(std::string& error);
+    bool Init(const std::filesystem::path& fontCache, std::string& error);
     unsigned int MakeTexture(int width, int height, bool coverage, const void* pixels, bool smooth) const;
     void ResizeCapture(glm::ivec2 pixels);
     void ResizeSampled(glm::ivec2 pixels);

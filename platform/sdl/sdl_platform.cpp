@@ -58,7 +58,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         return nullptr;
     }
     noDisplay = false;
-    platform->_renderer = GlRenderer::Create(settings.antialiasing, error);
+    platform->_renderer = GlRenderer::Create(settings.antialiasing, error, settings.fontCache);
     if (!platform->_renderer) return nullptr;
 
     engine::EnsureRenderAssetLoaders();

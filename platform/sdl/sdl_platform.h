@@ -31,6 +31,8 @@ struct SdlPlatformSettings {
     // Smooth edges by multisampling: forced on or off, or when unset, on
     // hardware renderers only.
     std::optional<bool> antialiasing;
+    // Where the baked font is kept between starts; none, baked at each start.
+    std::filesystem::path fontCache;
 };
 
 // The desktop backend: a resizable window with an OpenGL 3.3 core context,

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "engine/core/log.h"
 #include "platform/sdl/font_atlas.h"
+#include "tests/engine/fixtures/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -72,6 +80,118 @@ TEST(FontAtlasLoad, MissingOrDamagedFontSaysWhy) {
     EXPECT_NE(error.find("cannot open"), std::string::npos);
     EXPECT_EQ(FontAtlas::Load(MERGELANE_ASSET_DIR "/meshes/Cube.json", error), nullptr);
     EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
+}
+
+std::vector<char> Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Write(const std::filesystem::path& file, const std::vector<char>& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The same glyphs in the same places of the same pixels as a fresh bake.
+void ExpectSameAtlas(const FontAtlas& atlas, const FontAtlas& baked) {
+    EXPECT_TRUE(atlas.Coverage() == baked.Coverage());
+    const TextLayout a = atlas.Layout("Merge \xC3\xA9 x2?\nrun", 30.0f, HorizontalAlign::Center);
+    const TextLayout b = baked.Layout("Merge \xC3\xA9 x2?\nrun", 30.0f, HorizontalAlign::Center);
+    ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+    EXPECT_EQ(a.size, b.size);
+    for (std::size_t i = 0; i < a.glyphs.size(); ++i) {
+        EXPECT_EQ(a.glyphs[i].p0, b.glyphs[i].p0);
+        EXPECT_EQ(a.glyphs[i].p1, b.glyphs[i].p1);
+        EXPECT_EQ(a.glyphs[i].uv0, b.glyphs[i].uv0);
+        EXPECT_EQ(a.glyphs[i].uv1, b.glyphs[i].uv1);
+    }
+}
+
+class FontAtlasCache : public FontAtlasTest {
+protected:
+    void SetUp() override {
+        engine::Log::Reset();
+        // A font of our own, so that the test can make it change.
+        std::filesystem::copy_file(DefaultFontPath(), _ttf);
+    }
+    std::unique_ptr<FontAtlas> Load() {
+        std::string error;
+        auto atlas = FontAtlas::LoadCached(_ttf, _cache, error);
+        EXPECT_NE(atlas, nullptr) << error;
+        return atlas;
+    }
+    engine::testing::TempDir _dir;
+    std::filesystem::path _ttf = _dir / "font.ttf";
+    std::filesystem::path _cache = _dir / "atlas.cache";
+};
+
+TEST_F(FontAtlasCache, IsWrittenOnceAndReadBackAsTheSameAtlas) {
+    const auto baked = Load();
+    ASSERT_TRUE(std::filesystem::exists(_cache));
+    const auto written = std::filesystem::last_write_time(_cache);
+    ExpectSameAtlas(*baked, *_font);
+
+    const auto cached = Load();
+    ASSERT_NE(cached, nullptr);
+    ExpectSameAtlas(*cached, *_font);
+    EXPECT_EQ(std::filesystem::last_write_time(_cache), written);
+    EXPECT_FALSE(engine::Log::Contains("baked again"));
+    // Empty rows at the bottom are not kept.
+    EXPECT_LT(std::filesystem::file_size(_cache), std::size_t{FontAtlas::kAtlasSize} * FontAtlas::kAtlasSize);
+}
+
+TEST_F(FontAtlasCache, DamagedOrOutOfDateIsBakedAgainAndRewritten) {
+    Load();
+    const std::vector<char> good = Bytes(_cache);
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"empty", [&] { Write(_cache, {}); }},
+        {"cut short", [&] { Write(_cache, std::vector<char>(good.begin(), good.end() - 100)); }},
+        {"one byte more", [&] { auto b = good; b.push_back(0); Write(_cache, b); }},
+        {"bad magic", [&] { auto b = good; b[0] = 'X'; Write(_cache, b); }},
+        {"garbage of the same size", [&] { Write(_cache, std::vector<char>(good.size(), '\x7f')); }},
+        {"glyph coordinates past the atlas", [&] {
+             // The first glyph's first texture coordinate, set to 2.0f.
+             auto b = good;
+             std::uint32_t keySize = 0;
+             std::memcpy(&keySize, b.data() + 12, 4);
+             const float outside = 2.0f;
+             std::memcpy(b.data() + 16 + keySize + 12 + 4 * sizeof(float), &outside, sizeof(float));
+             Write(_cache, b);
+         }},
+        {"another font file", [&] {
+             std::filesystem::last_write_time(_ttf, std::filesystem::last_write_time(_ttf) + std::chrono::hours(1));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(_cache, good);
+        c.spoil();
+        engine::Log::Reset();
+        const auto atlas = Load();
+        ASSERT_NE(atlas, nullptr);
+        ExpectSameAtlas(*atlas, *_font);
+        EXPECT_TRUE(engine::Log::Contains("out of date or damaged; baked again"));
+        // Rewritten: the next start reads it.
+        engine::Log::Reset();
+        Load();
+        EXPECT_FALSE(engine::Log::Contains("baked again"));
+    }
+}
+
+TEST_F(FontAtlasCache, AnUnwritablePlaceOnlyCostsTheBaking) {
+    _cache = _dir / "missing-folder" / "atlas.cache";
+    const auto atlas = Load();
+    ASSERT_NE(atlas, nullptr);
+    ExpectSameAtlas(*atlas, *_font);
+    EXPECT_TRUE(engine::Log::Contains("not written"));
+}
+
+TEST_F(FontAtlasCache, AMissingFontIsStillAnError) {
+    std::string error;
+    EXPECT_EQ(FontAtlas::LoadCached(_dir / "none.ttf", _cache, error), nullptr);
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Start-up of the game beside the bare window program: launch to exit after
 // one frame, run in alternation so that a busy moment of the machine falls on
-// both, with the wall time and the peak resident memory of each run.
+// all, with the wall time and the peak resident memory of each run. The bare
+// window is run twice over: as it is, and drawing one triangle with one shader
+// program, which shows what the renderer charges for any drawing at all.
 // The video driver is the caller's (SDL_VIDEODRIVER=offscreen, xvfb-run).
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -89,20 +91,23 @@ int main(int argc, char** argv) {
     std::vector<std::string> gameArgv = {game, "--frames", "1", "--data-dir", dataDir.string()};
     gameArgv.insert(gameArgv.end(), gameArgs.begin(), gameArgs.end());
     const std::vector<std::string> bareArgv = {bare};
+    const std::vector<std::string> drawingArgv = {bare, "--draw"};
 
     // One of each first, unmeasured: the store is made, the files are cached.
-    const bool warm = Launch(bareArgv) && Launch(gameArgv);
-    Summary bareRuns, gameRuns;
+    const bool warm = Launch(bareArgv) && Launch(drawingArgv) && Launch(gameArgv);
+    Summary bareRuns, drawingRuns, gameRuns;
     std::vector<double> ratios;
     for (int i = 0; warm && i < runs; ++i) {
         const auto b = Launch(bareArgv);
+        const auto d = Launch(drawingArgv);
         const auto g = Launch(gameArgv);
-        if (!b || !g) {
-            fmt::print(stderr, "startup_bench: a run failed ({})\n", !b ? bare : game);
+        if (!b || !d || !g) {
+            fmt::print(stderr, "startup_bench: a run failed ({})\n", !g ? game : bare);
             std::filesystem::remove_all(dataDir);
             return 1;
         }
         bareRuns.Add(*b);
+        drawingRuns.Add(*d);
         gameRuns.Add(*g);
         ratios.push_back(g->seconds / b->seconds);
     }
@@ -116,9 +121,13 @@ int main(int argc, char** argv) {
     fmt::print("{} pairs, video driver {}\n", runs, driver != nullptr ? driver : "(SDL's choice)");
     fmt::print("{:<12} {:>9} {:>9} {:>9} {:>10}\n", "", "median s", "min s", "max s", "peak MB");
     PrintRow("bare window", bareRuns);
+    PrintRow("+ triangle", drawingRuns);
     PrintRow("mergelane", gameRuns);
     fmt::print("start-up ratio {:.2f} (median of pairs {:.2f}), peak memory {:+.1f} MB\n",
                Median(gameRuns.seconds) / Median(bareRuns.seconds), Median(ratios),
                Median(gameRuns.peakMb) - Median(bareRuns.peakMb));
+    fmt::print("one triangle alone: start-up ratio {:.2f}, peak memory {:+.1f} MB\n",
+               Median(drawingRuns.seconds) / Median(bareRuns.seconds),
+               Median(drawingRuns.peakMb) - Median(bareRuns.peakMb));
     return 0;
 }

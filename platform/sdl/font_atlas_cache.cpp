@@ -1,0 +1,194 @@
+// The baked font atlas kept in a file between starts.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "platform/sdl/font_atlas.h"
+
+namespace platform {
+namespace {
+
+constexpr char kMagic[8] = {'M', 'L', 'A', 'T', 'L', 'A', 'S', '1'};
+// Read back as another number on a machine of the other byte order.
+constexpr std::uint32_t kByteOrder = 0x01020304;
+constexpr std::size_t kGlyphFloats = 9;
+constexpr std::size_t kMaxKeyBytes = 4096;
+
+// What the atlas was baked from: the font file as it was then, and how.
+std::string CacheKey(const std::filesystem::path& ttf, std::uintmax_t size, std::filesystem::file_time_type written,
+                     float bakePixels, int oversampling, int first, int last, int atlasSize) {
+    return fmt::format("{}|{}|{}|{}|{}|{}-{}|{}", ttf.string(), size, written.time_since_epoch().count(), bakePixels,
+                       oversampling, first, last, atlasSize);
+}
+
+class Writer {
+public:
+    template <typename T>
+    void Put(const T& value) {
+        const auto* bytes = reinterpret_cast<const char*>(&value);
+        _bytes.insert(_bytes.end(), bytes, bytes + sizeof(T));
+    }
+    void Put(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const char*>(data);
+        _bytes.insert(_bytes.end(), bytes, bytes + size);
+    }
+    std::vector<char> Take() { return std::move(_bytes); }
+
+private:
+    std::vector<char> _bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::vector<char>& bytes) : _bytes(bytes) {}
+    template <typename T>
+    bool Get(T& value) {
+        return Get(&value, sizeof(T));
+    }
+    bool Get(void* out, std::size_t size) {
+        if (_bytes.size() - _at < size) return false;
+        std::memcpy(out, _bytes.data() + _at, size);
+        _at += size;
+        return true;
+    }
+    bool AtEnd() const { return _at == _bytes.size(); }
+
+private:
+    const std::vector<char>& _bytes;
+    std::size_t _at = 0;
+};
+
+std::optional<std::vector<char>> ReadFile(const std::filesystem::path& file, std::size_t most) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > most) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    return bytes;
+}
+
+// Written whole under a private name, then renamed into place: a reader
+// never sees half a file, and a link planted at the name is replaced, not
+// written through.
+std::string WriteFile(const std::filesystem::path& file, const std::vector<char>& bytes) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return std::strerror(errno);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const int failure = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written != bytes.size() || !closed) {
+        ::unlink(temporary.c_str());
+        return written != bytes.size() ? std::strerror(failure) : "the file could not be closed";
+    }
+    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int renameFailure = errno;
+        ::unlink(temporary.c_str());
+        return std::strerror(renameFailure);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<char> FontAtlas::Serialize(const std::string& key) const {
+    // Rows below the last glyph are empty and not kept.
+    std::size_t rows = kAtlasSize;
+    while (rows > 0 && std::all_of(_coverage.begin() + static_cast<std::ptrdiff_t>((rows - 1) * kAtlasSize),
+                                   _coverage.begin() + static_cast<std::ptrdiff_t>(rows * kAtlasSize),
+                                   [](std::uint8_t c) { return c == 0; })) {
+        --rows;
+    }
+    Writer out;
+    out.Put(kMagic, sizeof(kMagic));
+    out.Put(kByteOrder);
+    out.Put(static_cast<std::uint32_t>(key.size()));
+    out.Put(key.data(), key.size());
+    out.Put(_ascent);
+    out.Put(_lineHeight);
+    out.Put(static_cast<std::uint32_t>(rows));
+    for (int c = kFirst; c <= kLast; ++c) {
+        const Glyph& g = _glyphs[static_cast<std::size_t>(c)];
+        const float values[kGlyphFloats] = {g.p0.x, g.p0.y, g.p1.x, g.p1.y, g.uv0.x, g.uv0.y, g.uv1.x, g.uv1.y, g.advance};
+        out.Put(values, sizeof(values));
+    }
+    out.Put(_coverage.data(), rows * kAtlasSize);
+    return out.Take();
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::Parse(const std::vector<char>& bytes, const std::string& key) {
+    Reader in(bytes);
+    char magic[sizeof(kMagic)];
+    std::uint32_t order = 0, keySize = 0, rows = 0;
+    if (!in.Get(magic, sizeof(magic)) || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0) return nullptr;
+    if (!in.Get(order) || order != kByteOrder || !in.Get(keySize) || keySize != key.size()) return nullptr;
+    std::string stored(keySize, '\0');
+    if (!in.Get(stored.data(), keySize) || stored != key) return nullptr;
+
+    std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+    if (!in.Get(atlas->_ascent) || !in.Get(atlas->_lineHeight) || !in.Get(rows) || rows > kAtlasSize) return nullptr;
+    auto sane = [](float v) { return std::isfinite(v) && std::abs(v) < 1e4f; };
+    if (!sane(atlas->_ascent) || !sane(atlas->_lineHeight) || !(atlas->_lineHeight > 0.0f)) return nullptr;
+    atlas->_glyphs.resize(kLast + 1);
+    for (int c = kFirst; c <= kLast; ++c) {
+        float v[kGlyphFloats];
+        if (!in.Get(v, sizeof(v)) || !std::all_of(v, v + kGlyphFloats, sane)) return nullptr;
+        // Texture coordinates past the atlas would read another glyph's pixels.
+        if (!std::all_of(v + 4, v + 8, [](float uv) { return uv >= 0.0f && uv <= 1.0f; })) return nullptr;
+        atlas->_glyphs[static_cast<std::size_t>(c)] = {{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}, v[8]};
+    }
+    atlas->_coverage.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    if (!in.Get(atlas->_coverage.data(), static_cast<std::size_t>(rows) * kAtlasSize) || !in.AtEnd()) return nullptr;
+    return atlas;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::LoadCached(const std::filesystem::path& ttf,
+                                                 const std::filesystem::path& cacheFile, std::string& error) {
+    std::error_code fileError;
+    const auto size = std::filesystem::file_size(ttf, fileError);
+    const auto written = fileError ? std::filesystem::file_time_type() : std::filesystem::last_write_time(ttf, fileError);
+    // Without the font's own figures no cache can be told current; the load says why.
+    if (fileError) return Load(ttf, error);
+    const std::string key = CacheKey(std::filesystem::absolute(ttf, fileError), size, written, kBakePixels,
+                                     kOversampling, kFirst, kLast, kAtlasSize);
+    if (key.size() > kMaxKeyBytes) return Load(ttf, error);
+
+    constexpr std::size_t kMostBytes = sizeof(kMagic) + 12 + kMaxKeyBytes + 12 +
+                                       (kLast - kFirst + 1) * kGlyphFloats * sizeof(float) +
+                                       static_cast<std::size_t>(kAtlasSize) * kAtlasSize;
+    const bool present = std::filesystem::exists(std::filesystem::symlink_status(cacheFile, fileError));
+    if (present) {
+        if (const auto bytes = ReadFile(cacheFile, kMostBytes)) {
+            if (auto atlas = Parse(*bytes, key)) return atlas;
+        }
+    }
+    auto atlas = Load(ttf, error);
+    if (!atlas) return nullptr;
+    // Out of date (another font file) reads the same as damaged: both are baked again.
+    if (present) engine::Log::Info(fmt::format("Font atlas cache {} is out of date or damaged; baked again", cacheFile.string()));
+    if (const std::string failure = WriteFile(cacheFile, atlas->Serialize(key)); !failure.empty()) {
+        engine::Log::Warning(fmt::format("Font atlas cache {} not written: {}", cacheFile.string(), failure));
+    }
+    return atlas;
+}
+
+}  // namespace platform
