@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
 #include "platform/sdl/gl_shader.h"
+#include "platform/sdl/mesh_indexing.h"
 
 namespace platform {
 namespace {
@@ -283,6 +284,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontCache, std::string& error
 GlRenderer::~GlRenderer() {
     for (auto& [key, mesh] : _meshes) {
         glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ebo);
         glDeleteVertexArrays(1, &mesh.vao);
     }
     for (auto& [key, texture] : _textures) glDeleteTextures(1, &texture.texture);
@@ -356,14 +358,20 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const engin
     gpu.lastUsed = _frame;
     if (!added) return gpu;
     gpu.keep = mesh;
-    const auto& vertices = mesh->Vertices();
-    gpu.count = static_cast<int>(vertices.size());
+    // Corners shared between triangles are sent once and shaded once: the
+    // software renderer shades vertices on the calling thread, one by one.
+    const IndexedMesh indexed = Indexed(mesh->Vertices());
+    gpu.count = static_cast<int>(indexed.indices.size());
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ebo);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(engine::MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexed.vertices.size() * sizeof(engine::MeshVertex)),
+                 indexed.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexed.indices.size() * sizeof(std::uint32_t)),
+                 indexed.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
                           reinterpret_cast<void*>(offsetof(engine::MeshVertex, position)));
@@ -394,6 +402,7 @@ void GlRenderer::Evict() {
         const GpuMesh& gpu = entry.second;
         if (_frame - gpu.lastUsed < kEvictAfterFrames || gpu.keep.use_count() > 1) return false;
         glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ebo);
         glDeleteVertexArrays(1, &gpu.vao);
         return true;
     });
@@ -428,7 +437,7 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture));
     glBindVertexArray(gpu.vao);
-    glDrawArrays(GL_TRIANGLES, 0, gpu.count);
+    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,

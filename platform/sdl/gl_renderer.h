@@ -73,8 +73,8 @@ private:
     };
     struct GpuMesh {
         std::shared_ptr<const engine::Mesh> keep;  // keeps the key's address from being reused
-        unsigned int vao = 0, vbo = 0;
-        int count = 0;
+        unsigned int vao = 0, vbo = 0, ebo = 0;
+        int count = 0;  // of indices
         std::int64_t lastUsed = 0;
     };
     struct GpuTexture {

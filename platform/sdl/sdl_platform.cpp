@@ -196,15 +196,17 @@ void SdlPlatform::WaitForTargetFrameRate() {
     // frame that ran long starts the count again.
     const std::uint64_t now = SDL_GetPerformanceCounter();
     _frameDue = _frameDue == 0 || now > _frameDue + frameTicks ? _lastFrameCounter + frameTicks : _frameDue + frameTicks;
-    // Sleep to within 1.5 ms (a sleep may overrun by about that much on a
-    // busy machine), then watch the clock for the moment: a yield would give
-    // the processor away for a whole time slice.
-    const auto margin = _counterFrequency * 3 / 2000;
+    // Sleep to within the margin, then watch the clock for the moment: a
+    // yield would give the processor away for a whole time slice.
+    const auto margin = static_cast<std::uint64_t>(_wakeMargin.Ms() * static_cast<double>(_counterFrequency) / 1000.0);
     for (std::uint64_t at = now; at < _frameDue; at = SDL_GetPerformanceCounter()) {
         const std::uint64_t left = _frameDue - at;
-        if (left > margin) {
-            std::this_thread::sleep_for(std::chrono::microseconds((left - margin) * 1000000 / _counterFrequency));
-        }
+        if (left <= margin) continue;
+        const std::uint64_t wake = _frameDue - margin;
+        std::this_thread::sleep_for(std::chrono::microseconds((wake - at) * 1000000 / _counterFrequency));
+        const std::uint64_t woke = SDL_GetPerformanceCounter();
+        _wakeMargin.Overslept(woke > wake ? static_cast<double>(woke - wake) * 1000.0 / static_cast<double>(_counterFrequency)
+                                          : 0.0);
     }
 }
 
@@ -240,6 +242,11 @@ void SdlPlatform::Present(engine::World& world) {
         if (list.Size() > 0) _overUi.push_back(std::move(list));
     }
     Draw(GlRenderer::Target::Window);
+    // Drawn to the end before the cap's wait: the software renderer's threads
+    // then rest while it sleeps instead of crowding out its wake-up, and the
+    // frame's work counts its drawing on every video driver (a swap to an
+    // offscreen buffer returns before it is drawn).
+    if (_renderer->Software()) glFinish();
     SDL_GL_SwapWindow(_window);
     _presented = true;
 }

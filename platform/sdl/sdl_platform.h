@@ -16,6 +16,7 @@
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
+#include "platform/sdl/wake_margin.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -97,6 +98,7 @@ private:
     std::uint64_t _counterFrequency = 1;
     std::uint64_t _lastFrameCounter = 0;
     std::uint64_t _frameDue = 0;  // when the next frame may start under the cap
+    WakeMargin _wakeMargin;
     int _targetFrameRate = -1;
     int _vSyncCount = -2;  // none applied yet
 };
