@@ -64,8 +64,10 @@ def shield(index):
         parts.append(part("box", [grow + 0.06, height + 0.06, 0.05], [0, 0.64, z + 0.01], rim))
         parts.append(part("box", [grow, height, 0.06], [0, 0.64, z], face))
         parts.append(part("cone", [grow * 0.7, 0.2, 0.06], [0, 0.64 - height / 2 - 0.09, z], face, [180, 0, 0]))
+    # A flat stud rather than a dome: a sphere costs five times the triangles,
+    # and the lane shows a hundred shields at once.
     boss = 0.08 + 0.004 * index
-    parts.append(part("sphere", [boss, boss, boss * 0.8], [0, 0.64, z - 0.04], rim))
+    parts.append(part("cylinder", [boss, boss * 0.5, boss], [0, 0.64, z - 0.04], rim, [90, 0, 0]))
     # Spikes and gems mark the upper levels of each tier.
     for n in range(index % 5):
         x = (n - (index % 5 - 1) / 2) * 0.12
@@ -74,13 +76,15 @@ def shield(index):
 
 
 def cage():
+    # Square bars: at lane distance they read as round ones for an eighth of
+    # the triangles.
     bars = []
     for i in range(6):
         x = -0.45 + i * 0.18
-        bars.append(part("cylinder", [0.05, 1.4, 0.05], [x, 0.7, -0.45], IRON))
-        bars.append(part("cylinder", [0.05, 1.4, 0.05], [x, 0.7, 0.45], IRON))
-        bars.append(part("cylinder", [0.05, 1.4, 0.05], [-0.45, 0.7, -0.45 + i * 0.18], IRON))
-        bars.append(part("cylinder", [0.05, 1.4, 0.05], [0.45, 0.7, -0.45 + i * 0.18], IRON))
+        bars.append(part("box", [0.05, 1.4, 0.05], [x, 0.7, -0.45], IRON))
+        bars.append(part("box", [0.05, 1.4, 0.05], [x, 0.7, 0.45], IRON))
+        bars.append(part("box", [0.05, 1.4, 0.05], [-0.45, 0.7, -0.45 + i * 0.18], IRON))
+        bars.append(part("box", [0.05, 1.4, 0.05], [0.45, 0.7, -0.45 + i * 0.18], IRON))
     bars.append(part("box", [1.0, 0.08, 1.0], [0, 1.42, 0], DARK_IRON))
     bars.append(part("box", [1.0, 0.08, 1.0], [0, 0.04, 0], DARK_IRON))
     bars.append(part("box", [0.22, 0.2, 0.06], [0, 0.8, -0.5], GOLD))
