@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/camera/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "sandbox/core/screen_cover.h"
 #include "sandbox/core/ui_builder.h"
 
 namespace sandbox {
@@ -75,29 +75,13 @@ void TestAdScreen::Present(Ostrevan::AdFormat format, const std::string& adUnitI
     close.onClick.AddListener([panel = engine::Ref<TestAdPanel>(panel)] {
         if (TestAdPanel* live = panel.Get()) live->CloseNow();
     });
+    root.AddComponent<ScreenCover>();
     _overlay = &root;
-    HideCamerasOverWidgets();
 }
 
 void TestAdScreen::Dismiss() {
     if (engine::GameObject* overlay = _overlay.Get()) overlay->GetWorld().Destroy(*overlay);
     _overlay.Reset();
-    RestoreCameras();
-}
-
-void TestAdScreen::HideCamerasOverWidgets() {
-    for (engine::Camera* camera : engine::World::Current().FindObjectsOfType<engine::Camera>()) {
-        if (!camera->overUi || !camera->Enabled()) continue;
-        camera->SetEnabled(false);
-        _hiddenCameras.emplace_back(camera);
-    }
-}
-
-void TestAdScreen::RestoreCameras() {
-    for (const engine::Ref<engine::Camera>& camera : _hiddenCameras) {
-        if (engine::Camera* live = camera.Get()) live->SetEnabled(true);
-    }
-    _hiddenCameras.clear();
 }
 
 void TestAdScreen::SetBanner(bool visible, Ostrevan::BannerPosition position) {

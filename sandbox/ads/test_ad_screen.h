@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -10,7 +9,6 @@
 #include "services/outside/ad_mediation.h"
 
 namespace engine {
-class Camera;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -43,8 +41,6 @@ private:
 };
 
 // Builds and removes the sandbox network's screens in the current world.
-// A full-screen ad covers everything the app draws, as a real one does, so
-// the cameras that draw over the widgets are off while it is on screen.
 class TestAdScreen {
 public:
     void Present(Ostrevan::AdFormat format, const std::string& adUnitId, TestAdPanel::Close onClose);
@@ -53,11 +49,7 @@ public:
     void SetBanner(bool visible, Ostrevan::BannerPosition position);
 
 private:
-    void HideCamerasOverWidgets();
-    void RestoreCameras();
-
     engine::Ref<engine::GameObject> _overlay;
-    std::vector<engine::Ref<engine::Camera>> _hiddenCameras;
     engine::Ref<engine::GameObject> _banner;
 };
 

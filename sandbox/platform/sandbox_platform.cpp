@@ -16,6 +16,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "sandbox/core/screen_cover.h"
 #include "sandbox/core/ui_builder.h"
 
 extern char** environ;
@@ -148,6 +149,7 @@ void SandboxStore::ShowReviewDialog() {
     engine::Button& close = ui::TextButton(parent, "ReviewNotNowButton", "Not now", {0.5f, 0.5f}, {0.0f, -170.0f},
                                            {420.0f, 110.0f}, {0.25f, 0.45f, 0.85f, 1.0f});
     root.AddComponent<ReviewDialog>();
+    root.AddComponent<ScreenCover>();
     close.onClick.AddListener([dialog = engine::Ref<engine::GameObject>(root)] {
         if (engine::GameObject* live = dialog.Get()) live->GetWorld().Destroy(*live);
     });

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace sandbox {
+
+// On the root of a sandbox screen that covers the game (a test ad, the
+// review dialog): while it lives, the cameras that draw their 3D over the
+// widgets are off, so nothing of the game shows through it, as with a real
+// system screen. The last cover to go turns back on only those it turned off.
+class ScreenCover final : public engine::Component {
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    bool TakesFrameSteps() const override { return false; }
+
+private:
+    std::vector<engine::Ref<engine::Camera>> _hidden;
+};
+
+}  // namespace sandbox
