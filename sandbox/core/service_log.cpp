@@ -52,8 +52,14 @@ off_t WholeLinesSize(int fd, off_t size) {
 }  // namespace
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path path) : _path(std::move(path)) {
-    _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (_fd < 0) return;
+    // Never through a link: the events go to the data directory's own file.
+    _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (_fd < 0) {
+        _reported = true;
+        engine::Log::Error(fmt::format("cannot open {}{}: its events are not written", _path.string(),
+                                       errno == ELOOP ? " (it is a link)" : ": " + std::string(std::strerror(errno))));
+        return;
+    }
     // A kill in the middle of a large write can leave the start of a line:
     // the kernel may stop a write between pages. That event never finished,
     // so it goes, and the next line starts on a line of its own.

@@ -7,10 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
 
 #include "sandbox/analytics/sandbox_analytics.h"
 #include "sandbox/core/service_log.h"
@@ -102,6 +105,27 @@ TEST(EventFiles, AKillAtAnyMomentLeavesEveryEarlierEventWholeAndNoTornLine) {
         EXPECT_GE(attributed, reported);
         EXPECT_LE(attributed, reported + 1);
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EventFiles, AFileThatIsALinkIsNotWrittenThrough) {
+    const auto dir = std::filesystem::temp_directory_path() / ("mergelane-link-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "elsewhere.txt") << "kept\n";
+    std::filesystem::create_symlink(dir / "elsewhere.txt", dir / "analytics.jsonl");
+    engine::Log::ClearCapture();
+    {
+        JsonLinesFile file(dir / "analytics.jsonl");
+        EXPECT_FALSE(file.Append({{"name", "Try"}}));
+    }
+    std::ifstream in(dir / "elsewhere.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
+    int reported = 0;
+    for (const engine::LogLine& line : engine::Log::Since(0)) {
+        reported += line.text.find("analytics.jsonl (it is a link): its events are not written") != std::string::npos;
+    }
+    EXPECT_EQ(reported, 1);
     std::filesystem::remove_all(dir);
 }
 
