@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,63 @@ TEST(ServicesEndToEnd, TheLobbyShowsAnotherGameWhoseStorePageATapOpens) {
     game.Tap("PlayBtn");
     game.Ok({{"cmd", "until"}, {"widget", "SpawnBtn"}, {"active", true}, {"timeout", 2}});
     EXPECT_EQ(game.Widget("CPButton")["shown"], false);
+}
+
+// The network's ad on screen ("rewarded", "interstitial") or "".
+std::string Showing(Game& game) {
+    const Json showing = game.Ok({{"cmd", "ads"}, {"action", "state"}})["showing"];
+    return showing.is_null() ? "" : showing.get<std::string>();
+}
+
+TEST(ServicesEndToEnd, ARewardedCellPaysItsUnitOnlyWhenTheVideoShowsAndPaysOut) {
+    TempDir dir;
+    const auto fixture = dir.Path() / "save.json";
+    // One level-0 unit loses every run at stage level 4; the third merge
+    // phase since the start offers a rewarded cell. Highest level 6: its unit is level 4.
+    std::ofstream(fixture) << R"({"Level": 4, "Tutorial_Done": 2, "HighLevel": 6, "Coin": 0,
+        "UnitData": "0,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3"})";
+    Game game({.args = {"--headless", "--prefs", fixture.string()}});
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    game.Tap("PlayBtn");
+    game.Ok({{"cmd", "until"}, {"widget", "StartBtn"}, {"active", true}, {"timeout", 4}});
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(game.Ok({{"cmd", "objects"}, {"name", "RewardedBox"}})["active"], 0) << run;
+        game.Tap("StartBtn");
+        game.Ok({{"cmd", "until"}, {"state", "IsPlaying"}, {"equals", true}, {"timeout", 2}});
+        game.Ok({{"cmd", "until"}, {"widget", "StartBtn"}, {"active", true}, {"timeout", 60}});
+        ASSERT_EQ(game.State()["Level"], 4) << "the run was meant to be lost";
+    }
+    ASSERT_EQ(game.Ok({{"cmd", "objects"}, {"name", "RewardedBox"}})["active"], 1);
+    // The camera settles back on the board after the run before cells can be aimed at.
+    game.Ok({{"cmd", "wait"}, {"seconds", 1.0}});
+    ASSERT_EQ(game.Ok({{"cmd", "ads"}, {"action", "state"}})["ready"]["rewarded"], true);
+    const Json cell = {{"object", "RewardedBox"}};
+
+    // A video that fails to display pays nothing, and the cell counts on.
+    game.Ok({{"cmd", "ads"}, {"action", "config"}, {"display_fail", true}, {"load_seconds", 0.5}});
+    game.Ok({{"cmd", "tap"}, {"target", cell}});
+    EXPECT_EQ(Showing(game), "");
+    EXPECT_GE(game.Ok({{"cmd", "ads"}, {"action", "state"}})["counters"]["display_failures"], 1);
+    EXPECT_EQ(game.Ok({{"cmd", "objects"}, {"name", "RewardedBox"}})["active"], 1);
+
+    // The next one shows and is watched to the end.
+    game.Ok({{"cmd", "ads"}, {"action", "config"}, {"display_fail", false}});
+    game.Ok({{"cmd", "wait"}, {"seconds", 0.6}});
+    game.Ok({{"cmd", "tap"}, {"target", cell}});
+    ASSERT_EQ(Showing(game), "rewarded");
+    game.Ok({{"cmd", "ads"}, {"action", "finish"}, {"reward", true}});
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    const Json board = game.State()["UnitData"];
+    EXPECT_EQ(std::count(board.begin(), board.end(), 4), 1) << board.dump();
+    EXPECT_EQ(game.Ok({{"cmd", "objects"}, {"name", "RewardedBox"}})["active"], 0);
+    int views = 0;
+    const Json events = game.Ok({{"cmd", "events"}, {"since", 0}});
+    for (const Json& event : events["events"]) {
+        views += event["name"] == "RV" && event["params"]["RV_Type"] == "RewardBox";
+    }
+    EXPECT_EQ(views, 1);
+    // Saved with the board.
+    EXPECT_NE(game.Ok({{"cmd", "prefs"}})["stored"]["UnitData"].get<std::string>().find('4'), std::string::npos);
 }
 
 }  // namespace
