@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/board/grid_manager.h"
+#include "game/board/unit_manager.h"
 #include "game/board/rewarded_item.h"
 #include "game/core/define.h"
 #include "game/core/managers.h"
@@ -14,6 +15,7 @@
 #include "game/flow/background_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/run/stage_manager.h"
+#include "game/run/unit.h"
 #include "flow_fixture.h"
 
 namespace game {
@@ -108,12 +110,20 @@ TEST_F(LifecycleTest, TheLobbyButtonShowsFromStageLevelThreeAndKeepsTheLevel) {
         StartAt(level);
         EXPECT_EQ(Shown("LobbyBtn"), level >= 3) << level;
     }
+    Managers::UnitMan()->RandomSpawnUnit(2);
+    const auto board = Managers::Data().UnitData;
     Press("LobbyBtn");
     StepSeconds(1.0f);
     EXPECT_TRUE(Flow().IsLobby());
     EXPECT_EQ(Flow().Level, 3);
     EXPECT_FALSE(Shown("GoalBG"));
     EXPECT_FALSE(Shown("StartBtn"));
+
+    // The board waits in the store and comes back as it was.
+    Press("PlayBtn");
+    StepSeconds(1.0f);
+    EXPECT_EQ(Managers::Data().UnitData, board);
+    EXPECT_EQ(World().FindObjectsOfType<Unit>(false).size(), 2u);
 }
 
 TEST_F(LifecycleTest, StageCoinValueAndBarColourAtTheirEdges) {
