@@ -7,6 +7,9 @@
 
 #include "app/demo_scene.h"
 #include "app/frame_driver.h"
+#include "app/game_setup.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
 #include "engine/scene/world.h"
 #include "platform/sdl/sdl_platform.h"
@@ -27,15 +30,11 @@ platform::SdlPlatform* Window(benchmark::State& state, int antialiasing) {
     return it->second;
 }
 
-// 600 steps of the demo scene in a 540 x 960 window under the game's frame
-// driver and its 60 a second cap: each frame's own work (events to swap) and
-// its period (start to next start). Argument: anti-aliasing 0 off, 1 on, 2 by the renderer.
-void BM_DemoWindow600Frames(benchmark::State& state) {
-    platform::SdlPlatform* window = Window(state, static_cast<int>(state.range(0)));
-    if (window == nullptr) return;
-    engine::World world("Demo");
-    app::BuildDemoScene(world);
-    app::FrameDriver driver(world, *window);
+// 600 steps of `world` in the window under the game's frame driver and its
+// 60 a second cap: each frame's own work (events to swap) and its period
+// (start to next start).
+void RunFrames(benchmark::State& state, platform::SdlPlatform& window, engine::World& world) {
+    app::FrameDriver driver(world, window);
     // A second of frames first: programs built, textures sent.
     for (int frame = 0; frame < 60; ++frame) driver.Run();
     driver.TakeStats();
@@ -50,6 +49,28 @@ void BM_DemoWindow600Frames(benchmark::State& state) {
     state.counters["period_p50_ms"] = stats.period.Median().value_or(0.0);
     state.counters["period_p99_ms"] = stats.period.P99().value_or(0.0);
 }
+
+// The demo scene in a 540 x 960 window. Argument: anti-aliasing 0 off, 1 on, 2 by the renderer.
+void BM_DemoWindow600Frames(benchmark::State& state) {
+    platform::SdlPlatform* window = Window(state, static_cast<int>(state.range(0)));
+    if (window == nullptr) return;
+    engine::World world("Demo");
+    app::BuildDemoScene(world);
+    RunFrames(state, *window, world);
+}
 BENCHMARK(BM_DemoWindow600Frames)->Arg(2)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game's first scene for a new player, as the executable builds it
+// (without the outside services), anti-aliasing by the renderer.
+void BM_GameWindow600Frames(benchmark::State& state) {
+    platform::SdlPlatform* window = Window(state, 2);
+    if (window == nullptr) return;
+    engine::Log::SetStderrEcho(false);
+    engine::Prefs::DeleteAll();
+    engine::World world("Game");
+    app::MergelaneSetup().buildScene(world);
+    RunFrames(state, *window, world);
+}
+BENCHMARK(BM_GameWindow600Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
