@@ -14,6 +14,7 @@
 #include "engine/ui/rich_text.h"
 #include "platform/sdl/gl_shader.h"
 #include "platform/sdl/mesh_indexing.h"
+#include "platform/sdl/view_culling.h"
 
 namespace platform {
 namespace {
@@ -22,8 +23,7 @@ constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
+uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTint;
 uniform float uTiling;
@@ -33,7 +33,7 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor * uTint;
     vUv = uTiling > 0.0 ? aPosition.xz * uTiling
@@ -240,7 +240,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontCache, std::string& error
     _quadProgram = BuildProgram(kQuadVertex, kQuadFragment, error);
     if (_quadProgram == 0) return false;
     auto mesh = [&](const char* name) { return glGetUniformLocation(_meshProgram, name); };
-    _meshUniforms = {mesh("uModel"), mesh("uViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
+    _meshUniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
                      mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
     auto quad = [&](const char* name) { return glGetUniformLocation(_quadProgram, name); };
     _quadUniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
@@ -415,6 +415,10 @@ void GlRenderer::Evict() {
 }
 
 void GlRenderer::DrawMesh(const engine::RenderItem& item) {
+    // One product a draw instead of one a vertex: the software renderer runs the vertex stage serially.
+    const glm::mat4 modelViewProjection = _viewProjection * item.model;
+    // The software renderer would shade and clip every vertex of it first.
+    if (OutsideView(modelViewProjection, item.mesh->BoundsMin(), item.mesh->BoundsMax())) return;
     const GpuMesh& gpu = MeshFor(item.mesh);
     if (_cull) {
         // Meshes turn their outer side by the right-hand rule; a view or a
@@ -425,7 +429,7 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
         glFrontFace(mirrored ? GL_CW : GL_CCW);
     }
     glUseProgram(_meshProgram);
-    glUniformMatrix4fv(_meshUniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(_meshUniforms.modelViewProjection, 1, GL_FALSE, glm::value_ptr(modelViewProjection));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(_meshUniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(_meshUniforms.tint, 1, glm::value_ptr(item.color));
@@ -514,9 +518,9 @@ void GlRenderer::ClearDepth() {
 void GlRenderer::DrawWorld(const engine::RenderList& list) {
     const glm::mat4 viewProjection = list.projection * list.view;
     _view = list.view;
+    _viewProjection = viewProjection;
     // What every mesh of the frame shares; uniforms stay with their program.
     glUseProgram(_meshProgram);
-    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(_meshUniforms.lightDirection, 1, glm::value_ptr(list.lightDirection));
     glUniform1i(_meshUniforms.texture, 0);
     glEnable(GL_DEPTH_TEST);

@@ -105,7 +105,7 @@ private:
     std::unique_ptr<FontAtlas> _font;
     unsigned int _meshProgram = 0, _quadProgram = 0;
     struct {
-        int model, viewProjection, normalMatrix, tint, tiling, boundsMin, boundsSize, lightDirection, texture;
+        int modelViewProjection, normalMatrix, tint, tiling, boundsMin, boundsSize, lightDirection, texture;
     } _meshUniforms{};
     struct {
         int transform, coverage, texture;
@@ -125,6 +125,7 @@ private:
     unsigned int _sampledBuffer = 0, _sampledColor = 0, _sampledDepth = 0;
     glm::ivec2 _sampledSize{0};
     glm::mat4 _view{1.0f};
+    glm::mat4 _viewProjection{1.0f};
 
     std::vector<QuadVertex> _quads;
     unsigned int _quadTexture = 0;
