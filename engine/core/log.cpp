@@ -93,12 +93,12 @@ std::string Quote(std::string_view text, std::size_t maxBytes) {
     return "\"" + std::string(text.substr(0, maxBytes)) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
-void Log::Write(Severity severity, std::string_view text) {
-    LogState& state = State();
-    std::lock_guard lock(state.mutex);
+namespace {
+
+void WriteLocked(LogState& state, Severity severity, std::string_view text, bool echo) {
     state.capture.Add({severity, std::string(text)});
     const std::string line = "[" + std::string(SeverityName(severity)) + "] " + std::string(text) + "\n";
-    if (state.echo) std::cerr << line;
+    if (echo) std::cerr << line;
     if (state.fd < 0) return;
     if (state.fileBytes > 0 && state.fileBytes + line.size() > state.maxFileBytes) {
         Rotate(state);
@@ -106,6 +106,20 @@ void Log::Write(Severity severity, std::string_view text) {
     }
     WriteAll(state.fd, line);
     state.fileBytes += line.size();
+}
+
+}  // namespace
+
+void Log::Write(Severity severity, std::string_view text) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    WriteLocked(state, severity, text, state.echo);
+}
+
+void Log::Fatal(std::string_view text) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    WriteLocked(state, Severity::Exception, text, true);
 }
 
 bool Log::OpenFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {

@@ -33,6 +33,9 @@ public:
     static void Error(std::string_view text) { Write(Severity::Error, text); }
     static void Exception(std::string_view text) { Write(Severity::Exception, text); }
     static void Write(Severity severity, std::string_view text);
+    // The last line before the process aborts: an exception line that reaches
+    // stderr even while echo is off.
+    static void Fatal(std::string_view text);
 
     // Appends to `path`, never through a symbolic link; false (and an error
     // line on stderr) when it cannot be opened. Once the file would pass

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/contract.h"
+
 namespace engine {
 
 // A small id for a scene object or component: {slot, generation}. Zero is
@@ -44,6 +46,7 @@ private:
 };
 
 // A reference that never dangles: Get() is null once the object is destroyed.
+// Dereferencing one that reads as nothing breaks a contract: test it first.
 template <class T>
 class Ref {
 public:
@@ -57,8 +60,8 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
     T* Get() const { return _id ? static_cast<T*>(ObjectTable::Resolve(_id)) : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return _id; }
     void Reset() { _id = {}; }
@@ -68,6 +71,12 @@ public:
     bool operator==(const T* object) const { return Get() == object; }
 
 private:
+    T* Live() const {
+        T* object = Get();
+        ENGINE_CONTRACT(object != nullptr, "a Ref is dereferenced only while its object lives");
+        return object;
+    }
+
     ObjectId _id;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/contract.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -33,16 +34,25 @@ World::World(std::string sceneName) : _sceneName(std::move(sceneName)), _routine
 }
 
 World::~World() {
+    ENGINE_CONTRACT(!_stepping, "a world is not destroyed while its own frame runs");
     for (Transform* root : std::vector<Transform*>(_roots)) Destroy(root->GetGameObject());
     FlushDestroyed();
-    if (g_current == this) g_current = _previous;
+    // Worlds may end in any order: unlink this one wherever it sits, so that
+    // Current() never reaches a world that is gone.
+    if (g_current == this) {
+        g_current = _previous;
+        return;
+    }
+    for (World* later = g_current; later != nullptr; later = later->_previous) {
+        if (later->_previous == this) {
+            later->_previous = _previous;
+            return;
+        }
+    }
 }
 
 World& World::Current() {
-    if (g_current == nullptr) {
-        Log::Exception("No world exists");
-        std::terminate();
-    }
+    ENGINE_CONTRACT(g_current != nullptr, "World::Current() is asked for only while a world exists");
     return *g_current;
 }
 
@@ -166,6 +176,9 @@ void World::Destroy(Component& component) {
 }
 
 void World::FlushDestroyed() {
+    // Inside a step, objects being destroyed may still be on the stack of the
+    // component or system that asked.
+    ENGINE_CONTRACT(!_inFrame, "destruction is flushed between frames, never inside a frame step");
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
         auto components = std::move(_componentDestroyQueue);
         _componentDestroyQueue.clear();
@@ -306,6 +319,8 @@ void World::RunLateUpdates() {
 }
 
 void World::Step(float realDeltaSeconds) {
+    ENGINE_CONTRACT(!_stepping, "World::Step is not re-entered from inside a frame");
+    _stepping = true;
     _inFrame = true;
     _time.Advance(realDeltaSeconds);
 
@@ -329,6 +344,7 @@ void World::Step(float realDeltaSeconds) {
     _inFrame = false;
     RunStage(FrameStage::EndOfFrame);
     FlushDestroyed();
+    _stepping = false;
 }
 
 }  // namespace engine

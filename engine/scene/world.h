@@ -44,7 +44,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world made last and not yet gone.
+    // The world made last and not yet gone (worlds may end in any order).
+    // Asking with no world alive breaks a contract.
     static World& Current();
     static World* CurrentOrNull();
 
@@ -55,7 +56,8 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     // Destroys everything marked for destruction now. Used at the end of the
-    // frame and when the world shuts down; never from inside a frame step.
+    // frame and when the world shuts down; never from inside a frame step
+    // (a contract).
     void FlushDestroyed();
 
     void DontDestroyOnLoad(GameObject& object);
@@ -107,7 +109,8 @@ public:
         return it == _systemIndex.end() ? nullptr : static_cast<S*>(_systems[it->second].get());
     }
 
-    // Runs one frame of `realDeltaSeconds` in FrameStage order.
+    // Runs one frame of `realDeltaSeconds` in FrameStage order. Nothing
+    // called from a frame may step the world again (a contract).
     void Step(float realDeltaSeconds);
     bool InFrame() const { return _inFrame; }
 
@@ -156,6 +159,8 @@ private:
     std::unordered_map<std::type_index, std::size_t> _systemIndex;
     int _constructionDepth = 0;
     bool _inFrame = false;
+    // The whole of Step, end-of-frame stage included.
+    bool _stepping = false;
     bool _steppedDirty = false;
     World* _previous = nullptr;
 };
