@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -137,10 +138,25 @@ TEST(ContractDeathTest, ABrokenRuleAbortsWithItsMessageWhereverItBreaks) {
         {"no world",
          [] { World::Current(); },
          "contract broken: World::Current.. is asked for only while a world exists"},
+        {"with the log muted",
+         [] {
+             Log::SetStderrEcho(false);
+             static_cast<void>(Ref<GameObject>()->Name());
+         },
+         "contract broken: a Ref is dereferenced only while its object lives"},
     };
     for (const auto& c : cases) {
         EXPECT_DEATH(c.breakRule(), c.message) << c.name;
     }
+#if ENGINE_DEBUG_CONTRACTS
+    EXPECT_DEATH(
+        {
+            World world;
+            const Ref<GameObject> ref(world.CreateObject("A"));
+            std::thread([&] { static_cast<void>(ref.Get()); }).join();
+        },
+        "contract broken: scene objects and Refs are used on the main thread only");
+#endif
 }
 
 }  // namespace
