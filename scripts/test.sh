@@ -11,6 +11,8 @@ scripts/bootstrap.sh
 dir=$(scripts/build.sh "$@" | tail -n 1)
 if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  # Leak checks stay on; only the software GL driver's own leaks are suppressed.
+  export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan_suppressions.txt:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 
