@@ -60,11 +60,21 @@ BENCHMARK(BM_MergeViewFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 void BM_MergeViewRenderList(benchmark::State& state) {
     FullBoard board;
     const engine::Camera& camera = *engine::Camera::Main();
+    engine::RenderList list;
     for (auto _ : state) {
-        engine::RenderList list = engine::CollectRenderList(board.world, camera.ViewMatrix(),
-                                                            camera.ProjectionMatrix(9.0f / 16.0f));
+        list = engine::CollectRenderList(board.world, camera.ViewMatrix(), camera.ProjectionMatrix(9.0f / 16.0f));
         benchmark::DoNotOptimize(list.opaque.data());
     }
+    // What the list hands the renderer: on the software renderer vertices
+    // are shaded on the frame's own thread, so they bound the frame.
+    double vertices = 0.0;
+    for (const auto* items : {&list.opaque, &list.transparent}) {
+        for (const engine::RenderItem& item : *items) {
+            if (item.mesh) vertices += static_cast<double>(item.mesh->Vertices().size());
+        }
+    }
+    state.counters["items"] = static_cast<double>(list.Size());
+    state.counters["vertices"] = vertices;
 }
 BENCHMARK(BM_MergeViewRenderList)->Unit(benchmark::kMicrosecond);
 

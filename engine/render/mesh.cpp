@@ -1,6 +1,8 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <utility>
 
@@ -14,15 +16,23 @@
 namespace engine {
 namespace {
 
-constexpr int kRoundSegments = 24;
-constexpr int kSphereRings = 12;
+using Detail = MeshDetail;
+constexpr Detail kFullDetail{24, 12};
+// Half the segments: off by under a thirtieth of the radius, which is below a
+// pixel for the parts it is used for (mesh.h).
+constexpr Detail kCoarseDetail{12, 6};
+
+// Scenery of many parts spread wide is cut into pieces of about this many
+// metres a side, so that the view and the level of detail take each alone.
+constexpr int kPieceMinParts = 32;
+constexpr float kPieceSide = 8.0f;
 
 // Builds triangles in the unit space of a part (a primitive filling [-0.5, 0.5]^3),
 // then places them with the part's size, rotation and offset.
 class PartBuilder {
 public:
-    PartBuilder(const MeshPart& part, std::vector<MeshVertex>& out)
-        : _out(out), _color(part.color), _size(part.size), _offset(part.offset),
+    PartBuilder(const MeshPart& part, Detail detail, std::vector<MeshVertex>& out)
+        : segments(detail.segments), rings(detail.rings), _out(out), _color(part.color), _size(part.size), _offset(part.offset),
           _rotation(glm::mat3_cast(QuatFromEuler(part.rotation))) {}
 
     void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& na,
@@ -40,6 +50,14 @@ public:
         FlatTriangle(a, c, d);
     }
 
+    glm::vec3 Ring(int segment, float y, float radius) const {
+        const float angle = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
+        return {std::cos(angle) * radius, y, std::sin(angle) * radius};
+    }
+
+    const int segments;
+    const int rings;
+
 private:
     void Emit(const glm::vec3& unitPosition, const glm::vec3& unitNormal) {
         // Normals scale by the inverse of the size so that stretched parts stay lit right.
@@ -56,11 +74,6 @@ private:
     glm::mat3 _rotation;
 };
 
-glm::vec3 Ring(int segment, float y, float radius) {
-    const float angle = glm::two_pi<float>() * static_cast<float>(segment) / kRoundSegments;
-    return {std::cos(angle) * radius, y, std::sin(angle) * radius};
-}
-
 void Box(PartBuilder& b) {
     const float h = 0.5f;
     // Each face: corners counter-clockwise seen from outside.
@@ -74,9 +87,9 @@ void Box(PartBuilder& b) {
 
 void Caps(PartBuilder& b, bool top) {
     const glm::vec3 bottomCentre(0, -0.5f, 0);
-    for (int s = 0; s < kRoundSegments; ++s) {
-        const glm::vec3 p0 = Ring(s, -0.5f, 0.5f);
-        const glm::vec3 p1 = Ring(s + 1, -0.5f, 0.5f);
+    for (int s = 0; s < b.segments; ++s) {
+        const glm::vec3 p0 = b.Ring(s, -0.5f, 0.5f);
+        const glm::vec3 p1 = b.Ring(s + 1, -0.5f, 0.5f);
         b.FlatTriangle(bottomCentre, p0, p1);
         if (top) {
             const glm::vec3 up(0, 1.0f, 0);
@@ -86,11 +99,11 @@ void Caps(PartBuilder& b, bool top) {
 }
 
 void Cylinder(PartBuilder& b) {
-    for (int s = 0; s < kRoundSegments; ++s) {
-        const glm::vec3 lo0 = Ring(s, -0.5f, 0.5f);
-        const glm::vec3 lo1 = Ring(s + 1, -0.5f, 0.5f);
-        const glm::vec3 hi0 = Ring(s, 0.5f, 0.5f);
-        const glm::vec3 hi1 = Ring(s + 1, 0.5f, 0.5f);
+    for (int s = 0; s < b.segments; ++s) {
+        const glm::vec3 lo0 = b.Ring(s, -0.5f, 0.5f);
+        const glm::vec3 lo1 = b.Ring(s + 1, -0.5f, 0.5f);
+        const glm::vec3 hi0 = b.Ring(s, 0.5f, 0.5f);
+        const glm::vec3 hi1 = b.Ring(s + 1, 0.5f, 0.5f);
         const glm::vec3 n0(lo0.x, 0, lo0.z);
         const glm::vec3 n1(lo1.x, 0, lo1.z);
         b.Triangle(lo0, hi1, lo1, n0, n1, n1);
@@ -101,9 +114,9 @@ void Cylinder(PartBuilder& b) {
 
 void Cone(PartBuilder& b) {
     const glm::vec3 apex(0, 0.5f, 0);
-    for (int s = 0; s < kRoundSegments; ++s) {
-        const glm::vec3 p0 = Ring(s, -0.5f, 0.5f);
-        const glm::vec3 p1 = Ring(s + 1, -0.5f, 0.5f);
+    for (int s = 0; s < b.segments; ++s) {
+        const glm::vec3 p0 = b.Ring(s, -0.5f, 0.5f);
+        const glm::vec3 p1 = b.Ring(s + 1, -0.5f, 0.5f);
         // Slant normal of a unit-high cone of radius 0.5: outwards plus half up.
         const glm::vec3 n0 = glm::normalize(glm::vec3(p0.x, 0.25f, p0.z));
         const glm::vec3 n1 = glm::normalize(glm::vec3(p1.x, 0.25f, p1.z));
@@ -113,18 +126,18 @@ void Cone(PartBuilder& b) {
 }
 
 void Sphere(PartBuilder& b) {
-    auto point = [](int ring, int segment) {
-        const float polar = glm::pi<float>() * static_cast<float>(ring) / kSphereRings;
-        const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / kRoundSegments;
+    auto point = [&](int ring, int segment) {
+        const float polar = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(b.rings);
+        const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(b.segments);
         return glm::vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar),
                          std::sin(polar) * std::sin(azimuth)) * 0.5f;
     };
-    for (int r = 0; r < kSphereRings; ++r) {
-        for (int s = 0; s < kRoundSegments; ++s) {
+    for (int r = 0; r < b.rings; ++r) {
+        for (int s = 0; s < b.segments; ++s) {
             const glm::vec3 a = point(r, s), bq = point(r + 1, s);
             const glm::vec3 c = point(r + 1, s + 1), d = point(r, s + 1);
             if (r != 0) b.Triangle(a, d, c, a, d, c);
-            if (r != kSphereRings - 1) b.Triangle(a, c, bq, a, c, bq);
+            if (r != b.rings - 1) b.Triangle(a, c, bq, a, c, bq);
         }
     }
 }
@@ -175,10 +188,8 @@ std::optional<MeshPart> ParsePart(const nlohmann::json& part, std::string& error
     return out;
 }
 
-}  // namespace
-
-void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) {
-    PartBuilder builder(part, out);
+void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>& out) {
+    PartBuilder builder(part, detail, out);
     switch (part.shape) {
         case PrimitiveShape::Box: Box(builder); break;
         case PrimitiveShape::Cylinder: Cylinder(builder); break;
@@ -187,14 +198,51 @@ void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) {
     }
 }
 
-Mesh::Mesh(std::string name, std::vector<MeshPart> parts)
+}  // namespace
+
+void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) { AppendPart(part, kFullDetail, out); }
+
+Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : Mesh(std::move(name), std::move(parts), kFullDetail) {
+    Finish(_boundsMin, _boundsMax, true);
+}
+
+Mesh::Mesh(std::string name, std::vector<MeshPart> parts, Detail detail)
     : _name(std::move(name)), _parts(std::move(parts)) {
-    for (const MeshPart& part : _parts) AppendPartTriangles(part, _vertices);
+    for (const MeshPart& part : _parts) AppendPart(part, detail, _vertices);
     if (_vertices.empty()) return;
     _boundsMin = _boundsMax = _vertices.front().position;
     for (const MeshVertex& vertex : _vertices) {
         _boundsMin = glm::min(_boundsMin, vertex.position);
         _boundsMax = glm::max(_boundsMax, vertex.position);
+    }
+}
+
+void Mesh::Finish(glm::vec3 mappingMin, glm::vec3 mappingMax, bool cut) {
+    _mappingMin = mappingMin;
+    _mappingMax = mappingMax;
+    for (const MeshPart& part : _parts) {
+        if (part.shape == PrimitiveShape::Box) continue;
+        _roundRadius = std::max(_roundRadius, 0.5f * std::max({part.size.x, part.size.y, part.size.z}));
+    }
+    if (_roundRadius > 0.0f) {
+        std::shared_ptr<Mesh> coarse(new Mesh(_name, _parts, kCoarseDetail));
+        coarse->_mappingMin = mappingMin;
+        coarse->_mappingMax = mappingMax;
+        coarse->_roundRadius = _roundRadius;
+        _coarse = std::move(coarse);
+    }
+    const glm::vec3 extent = _boundsMax - _boundsMin;
+    if (!cut || _parts.size() < kPieceMinParts || std::max(extent.x, extent.z) <= 2.0f * kPieceSide) return;
+    // Parts grouped by where they stand on the ground, in scene order within a group.
+    std::map<std::pair<int, int>, std::vector<MeshPart>> cells;
+    for (const MeshPart& part : _parts) {
+        const glm::vec3 at = (part.offset - _boundsMin) / kPieceSide;
+        cells[{static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.z))}].push_back(part);
+    }
+    for (auto& [cell, parts] : cells) {
+        std::shared_ptr<Mesh> piece(new Mesh(fmt::format("{}#{}", _name, _pieces.size()), std::move(parts), kFullDetail));
+        piece->Finish(mappingMin, mappingMax, false);
+        _pieces.push_back(std::move(piece));
     }
 }
 

@@ -29,6 +29,12 @@ struct MeshVertex {
     glm::vec4 color;
 };
 
+// Segments round a circle and rings of a sphere from pole to pole.
+struct MeshDetail {
+    int segments;
+    int rings;
+};
+
 // A mesh asset: procedural primitives, turned into triangles once at load so
 // that the renderer only uploads them.
 class Mesh {
@@ -41,13 +47,35 @@ public:
     const std::vector<MeshVertex>& Vertices() const { return _vertices; }
     glm::vec3 BoundsMin() const { return _boundsMin; }
     glm::vec3 BoundsMax() const { return _boundsMax; }
+    // The box a texture without tiling is stretched over: the whole mesh's,
+    // also for its coarse copy and its pieces, so that they map alike.
+    glm::vec3 MappingMin() const { return _mappingMin; }
+    glm::vec3 MappingMax() const { return _mappingMax; }
+
+    // The same parts with half the segments, for a mesh whose round parts
+    // are small on screen; null when it has none (boxes are exact).
+    const std::shared_ptr<const Mesh>& Coarse() const { return _coarse; }
+    // Half the largest extent of a round part: what decides whether the
+    // coarse copy shows.
+    float RoundRadius() const { return _roundRadius; }
+    // Scenery of many parts spread wide, cut into nearby groups of parts that
+    // together are the whole mesh; empty for an ordinary mesh.
+    const std::vector<std::shared_ptr<const Mesh>>& Pieces() const { return _pieces; }
 
 private:
+    Mesh(std::string name, std::vector<MeshPart> parts, MeshDetail detail);
+    void Finish(glm::vec3 mappingMin, glm::vec3 mappingMax, bool cut);
+
     std::string _name;
     std::vector<MeshPart> _parts;
     std::vector<MeshVertex> _vertices;
     glm::vec3 _boundsMin{0.0f};
     glm::vec3 _boundsMax{0.0f};
+    glm::vec3 _mappingMin{0.0f};
+    glm::vec3 _mappingMax{0.0f};
+    float _roundRadius = 0.0f;
+    std::shared_ptr<const Mesh> _coarse;
+    std::vector<std::shared_ptr<const Mesh>> _pieces;
 };
 
 // {"parts": [{"shape": "box"|"cylinder"|"cone"|"sphere", "size": [x,y,z],

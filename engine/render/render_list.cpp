@@ -45,10 +45,52 @@ RenderItem FromText(const TextMesh& text, const glm::mat4& model) {
     return item;
 }
 
+// Below this radius, as a share of the screen's height, round parts are drawn
+// with the mesh's coarse copy: 24 pixels of a 960-pixel screen, where half the
+// segments stray from the true outline by under a pixel.
+constexpr float kCoarseBelow = 0.025f;
+
+// Whether a box in the space of `clipFromLocal` may show: it is left out only
+// when all its corners lie beyond one plane of the view, which also holds for
+// corners behind the camera.
+bool MayShow(const glm::mat4& clipFromLocal, glm::vec3 low, glm::vec3 high) {
+    int beyond[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 p = clipFromLocal * glm::vec4((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                                                      (corner & 4) ? high.z : low.z, 1.0f);
+        beyond[0] += p.x < -p.w;
+        beyond[1] += p.x > p.w;
+        beyond[2] += p.y < -p.w;
+        beyond[3] += p.y > p.w;
+        beyond[4] += p.z < -p.w;
+        beyond[5] += p.z > p.w;
+    }
+    return std::none_of(std::begin(beyond), std::end(beyond), [](int count) { return count == 8; });
+}
+
+float LargestScale(const glm::mat4& model) {
+    return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+}
+
+// The mesh's coarse copy where its round parts are small on screen, measured
+// at the near side of its bounds; else the mesh itself.
+const std::shared_ptr<const Mesh>& Detailed(const std::shared_ptr<const Mesh>& mesh, const glm::mat4& model,
+                                            const glm::mat4& clipFromLocal, const glm::mat4& projection) {
+    if (!mesh->Coarse()) return mesh;
+    const glm::vec3 centre = 0.5f * (mesh->BoundsMin() + mesh->BoundsMax());
+    const float scale = LargestScale(model);
+    const bool perspective = projection[2][3] != 0.0f;
+    float depth = (clipFromLocal * glm::vec4(centre, 1.0f)).w;
+    if (perspective) depth -= 0.5f * glm::length(mesh->BoundsMax() - mesh->BoundsMin()) * scale;
+    if (depth <= 0.0f) return mesh;
+    const float share = mesh->RoundRadius() * scale * std::abs(projection[1][1]) / (2.0f * depth);
+    return share < kCoarseBelow ? mesh->Coarse() : mesh;
+}
+
 // The particles of a playing effect: each flies out along its own direction
 // (spread over the upper half of a sphere, turned per effect so that two
 // effects differ), falls with gravity, and shrinks and fades as it ends.
-void AddParticles(RenderList& list, const ParticleEffect& effect) {
+void AddParticles(RenderList& list, const ParticleEffect& effect, const glm::mat4& viewProjection) {
     const float duration = std::max(effect.duration, 1e-3f);
     const float t = std::clamp(effect.Elapsed(), 0.0f, duration);
     const float left = 1.0f - t / duration;
@@ -68,7 +110,10 @@ void AddParticles(RenderList& list, const ParticleEffect& effect) {
         item.size = glm::vec2(effect.size * (0.35f + 0.65f * left));
         item.color = effect.color;
         item.color.a *= std::min(1.0f, left * 3.0f);
-        list.transparent.push_back(std::move(item));
+        // The quad turns to the camera: a cube of its size holds it whichever way.
+        const glm::vec3 centre(item.model[3]);
+        const glm::vec3 reach(0.5f * std::max(item.size.x, item.size.y));
+        if (MayShow(viewProjection, centre - reach, centre + reach)) list.transparent.push_back(std::move(item));
     }
 }
 
@@ -86,6 +131,7 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
     list.view = view;
     list.projection = projection;
     list.cameraPosition = glm::vec3(glm::inverse(view)[3]);
+    const glm::mat4 viewProjection = projection * view;
 
     // Depth first in scene order, each world matrix made once from its parent's.
     struct Visit {
@@ -100,17 +146,32 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
         GameObject& object = visit.transform->GetGameObject();
         if (object.IsDestroyPending() || !object.ActiveSelf()) continue;
         const glm::mat4 model = visit.parentModel * visit.transform->LocalMatrix();
+        const glm::mat4 clipFromLocal = viewProjection * model;
         const bool shown = InLayerMask(object.Layer(), mask);
         for (const auto& component : object.Components()) {
             if (!shown) break;
             if (!component->Enabled() || component->IsDestroyPending()) continue;
             Component* raw = component.get();
-            if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
-                if (mesh->GetMesh()) Add(list, FromMesh(*mesh, model));
+            if (auto* renderer = dynamic_cast<MeshRenderer*>(raw)) {
+                const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
+                if (!mesh) continue;
+                const RenderItem item = FromMesh(*renderer, model);
+                const auto addInView = [&](const std::shared_ptr<const Mesh>& shape) {
+                    if (!MayShow(clipFromLocal, shape->BoundsMin(), shape->BoundsMax())) return;
+                    RenderItem shown = item;
+                    shown.mesh = Detailed(shape, model, clipFromLocal, projection);
+                    Add(list, std::move(shown));
+                };
+                // Wide scenery draws only its pieces in view.
+                if (mesh->Pieces().empty()) addInView(mesh);
+                for (const auto& piece : mesh->Pieces()) addInView(piece);
             } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(raw)) {
-                Add(list, FromSprite(*sprite, model));
+                RenderItem item = FromSprite(*sprite, model);
+                const glm::vec2 low = -item.pivot * item.size;
+                const glm::vec2 high = (glm::vec2(1.0f) - item.pivot) * item.size;
+                if (MayShow(clipFromLocal, glm::vec3(low, 0.0f), glm::vec3(high, 0.0f))) Add(list, std::move(item));
             } else if (auto* effect = dynamic_cast<ParticleEffect*>(raw)) {
-                if (effect->IsPlaying()) AddParticles(list, *effect);
+                if (effect->IsPlaying()) AddParticles(list, *effect, viewProjection);
             } else if (auto* text = dynamic_cast<TextMesh*>(raw)) {
                 if (!text->text.empty() && text->fontSize > 0.0f) Add(list, FromText(*text, model));
             }

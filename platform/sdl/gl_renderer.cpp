@@ -434,8 +434,8 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
     glUniformMatrix3fv(_meshUniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(_meshUniforms.tint, 1, glm::value_ptr(item.color));
     glUniform1f(_meshUniforms.tiling, item.textureTiling);
-    const glm::vec3 boundsMin = item.mesh->BoundsMin();
-    const glm::vec3 boundsSize = item.mesh->BoundsMax() - boundsMin;
+    const glm::vec3 boundsMin = item.mesh->MappingMin();
+    const glm::vec3 boundsSize = item.mesh->MappingMax() - boundsMin;
     glUniform3fv(_meshUniforms.boundsMin, 1, glm::value_ptr(boundsMin));
     glUniform3fv(_meshUniforms.boundsSize, 1, glm::value_ptr(boundsSize));
     glActiveTexture(GL_TEXTURE0);

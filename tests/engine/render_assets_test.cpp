@@ -36,15 +36,22 @@ TEST(RenderMesh, EveryShapeIsClosedOutwardAndPlaced) {
                                   shape)),
                               "Thing", error);
         ASSERT_NE(mesh, nullptr) << error;
-        const auto& vertices = mesh->Vertices();
+        // Boxes are exact; round shapes also come coarse, as closed and placed alike.
+        ASSERT_EQ(mesh->Coarse() == nullptr, std::string(shape) == "box");
+        std::vector<std::shared_ptr<const Mesh>> details{mesh};
+        if (mesh->Coarse()) details.push_back(mesh->Coarse());
+        for (const auto& detail : details) {
+        const auto& vertices = detail->Vertices();
         ASSERT_FALSE(vertices.empty());
         EXPECT_EQ(vertices.size() % 3, 0u);
         // Turned a quarter about y: the long side now runs along z.
-        EXPECT_NEAR(mesh->BoundsMin().z, 2.0f, 1e-4f);
-        EXPECT_NEAR(mesh->BoundsMax().z, 4.0f, 1e-4f);
-        EXPECT_NEAR(mesh->BoundsMin().y, 0.0f, 1e-4f);
-        EXPECT_NEAR(mesh->BoundsMax().y, 1.0f, 1e-4f);
-        EXPECT_LE(mesh->BoundsMax().x, 0.5f + 1e-4f);
+        EXPECT_NEAR(detail->BoundsMin().z, 2.0f, 1e-4f);
+        EXPECT_NEAR(detail->BoundsMax().z, 4.0f, 1e-4f);
+        EXPECT_NEAR(detail->BoundsMin().y, 0.0f, 1e-4f);
+        EXPECT_NEAR(detail->BoundsMax().y, 1.0f, 1e-4f);
+        EXPECT_LE(detail->BoundsMax().x, 0.5f + 1e-4f);
+        EXPECT_EQ(detail->MappingMin(), mesh->BoundsMin());
+        EXPECT_EQ(detail->MappingMax(), mesh->BoundsMax());
         for (const MeshVertex& v : vertices) {
             EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
             EXPECT_GE(glm::dot(v.normal, v.position - PartCentre(mesh->Parts()[0])), -1e-4f);
@@ -57,7 +64,39 @@ TEST(RenderMesh, EveryShapeIsClosedOutwardAndPlaced) {
             const glm::vec3 sum = vertices[i].normal + vertices[i + 1].normal + vertices[i + 2].normal;
             EXPECT_GE(glm::dot(face, sum), -1e-6f) << "triangle " << i / 3;
         }
+        }
+        if (mesh->Coarse()) {
+            EXPECT_LE(mesh->Coarse()->Vertices().size() * 2, mesh->Vertices().size());
+            EXPECT_FLOAT_EQ(mesh->RoundRadius(), 1.0f);
+        }
     }
+}
+
+TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
+    // Trees along both sides of a 100 m lane, and the same number in one clump.
+    std::vector<MeshPart> lane, clump;
+    for (int i = 0; i < 40; ++i) {
+        const float side = i % 2 == 0 ? -6.0f : 6.0f;
+        lane.push_back({.shape = PrimitiveShape::Cone, .size = {1, 2, 1}, .offset = {side, 1, 2.5f * i}});
+        clump.push_back({.shape = PrimitiveShape::Cone, .size = {1, 2, 1}, .offset = {0.1f * i, 1, 0}});
+    }
+    const Mesh wide("Lane", lane);
+    EXPECT_TRUE(Mesh("Clump", clump).Pieces().empty());
+    ASSERT_GT(wide.Pieces().size(), 4u);
+    std::size_t parts = 0, vertices = 0;
+    for (const auto& piece : wide.Pieces()) {
+        parts += piece->Parts().size();
+        vertices += piece->Vertices().size();
+        EXPECT_TRUE(piece->Pieces().empty());
+        ASSERT_NE(piece->Coarse(), nullptr);
+        // A piece stays near its trees, and textures map over the whole.
+        const glm::vec3 extent = piece->BoundsMax() - piece->BoundsMin();
+        EXPECT_LE(std::max(extent.x, extent.z), 10.0f);
+        EXPECT_EQ(piece->MappingMin(), wide.BoundsMin());
+        EXPECT_EQ(piece->Coarse()->MappingMax(), wide.BoundsMax());
+    }
+    EXPECT_EQ(parts, lane.size());
+    EXPECT_EQ(vertices, wide.Vertices().size());
 }
 
 TEST(RenderMesh, PartsDefaultAndCombine) {

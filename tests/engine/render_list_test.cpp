@@ -190,5 +190,80 @@ TEST(RenderList, PlayingEffectsFlyOutFallAndFadeAsBillboards) {
     EXPECT_TRUE(particles().empty());
 }
 
+TEST(RenderList, LeavesOutWhatLiesWhollyOutsideTheView) {
+    // The view is 6.5 m wide at the origin: a cube at x = 3.6 crosses its edge.
+    struct Case {
+        glm::vec3 at;
+        bool shown;
+    };
+    const std::vector<Case> cases{{{0, 0, 0}, true},  {{3.6f, 0, 0}, true},   {{0, 0, -20}, false},
+                                  {{30, 0, 0}, false}, {{0, 0, 150}, false}, {{0, 40, 5}, false}};
+    // The game's own camera mirrors the view (a left-handed world): the planes hold alike.
+    const glm::mat4 mirrored = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * kView;
+    for (const glm::mat4& view : {kView, mirrored}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "at " << c.at.x << ", " << c.at.y << ", " << c.at.z);
+            World world;
+            GameObject& object = world.CreateObject("Thing");
+            object.GetTransform().SetPosition(c.at);
+            auto& mesh = object.AddComponent<MeshRenderer>();
+            mesh.SetMesh(Cube());
+            GameObject& plate = world.CreateObject("Plate");
+            plate.GetTransform().SetPosition(c.at);
+            auto& sprite = plate.AddComponent<SpriteRenderer>();
+            const RenderList list = CollectRenderList(world, view, kProjection);
+            EXPECT_EQ(FindItem(list, mesh) != nullptr, c.shown);
+            EXPECT_EQ(FindItem(list, sprite) != nullptr, c.shown);
+        }
+    }
+}
+
+TEST(RenderList, RoundPartsSmallOnScreenComeCoarse) {
+    const auto ball = std::make_shared<const Mesh>("Ball", std::vector<MeshPart>{{.shape = PrimitiveShape::Sphere}});
+    ASSERT_NE(ball->Coarse(), nullptr);
+    struct Case {
+        glm::vec3 at;
+        float scale;
+        bool coarse;
+    };
+    // On a 960-pixel screen a 1 m ball 10 m away has a radius of 45 pixels; 50 m away, 8.
+    for (const Case& c : std::vector<Case>{{{0, 0, 0}, 1, false}, {{0, 0, 40}, 1, true}, {{0, 0, 40}, 6, false}}) {
+        World world;
+        GameObject& object = world.CreateObject("Ball");
+        object.GetTransform().SetPosition(c.at);
+        object.GetTransform().SetLocalScale(glm::vec3(c.scale));
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetMesh(ball);
+        const RenderItem* item = FindItem(CollectRenderList(world, kView, kProjection), renderer);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->mesh, c.coarse ? ball->Coarse() : ball) << "at z " << c.at.z << " scale " << c.scale;
+    }
+}
+
+TEST(RenderList, WideSceneryDrawsOnlyItsPiecesInView) {
+    // A row of 40 trees from the camera's feet to 100 m ahead; the view reaches 30.
+    std::vector<MeshPart> trees;
+    for (int i = 0; i < 40; ++i) {
+        trees.push_back({.shape = PrimitiveShape::Cone, .size = {1, 2, 1}, .offset = {i % 2 ? 2.0f : -2.0f, 0, 2.5f * i}});
+    }
+    const auto row = std::make_shared<const Mesh>("Trees", trees);
+    World world;
+    auto& renderer = world.CreateObject("Trees").AddComponent<MeshRenderer>();
+    renderer.SetMesh(row);
+    const glm::mat4 nearView = glm::perspective(glm::radians(60.0f), 0.5625f, 0.1f, 30.0f);
+    const RenderList list = CollectRenderList(world, kView, nearView);
+    std::vector<float> drawn;
+    for (const RenderItem& item : list.opaque) {
+        EXPECT_EQ(item.source, renderer.Id());
+        EXPECT_LT(item.mesh->BoundsMin().z, 20.0f);
+        for (const MeshPart& part : item.mesh->Parts()) drawn.push_back(part.offset.z);
+    }
+    // Every tree up to the far plane (z = 20), and few beyond it.
+    std::sort(drawn.begin(), drawn.end());
+    ASSERT_GE(drawn.size(), 9u);
+    EXPECT_LT(drawn.size(), 16u);
+    for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(drawn[i], 2.5f * i);
+}
+
 }  // namespace
 }  // namespace engine
