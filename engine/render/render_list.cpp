@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/render/view_culling.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -49,24 +50,6 @@ RenderItem FromText(const TextMesh& text, const glm::mat4& model) {
 // with the mesh's coarse copy: 24 pixels of a 960-pixel screen, where half the
 // segments stray from the true outline by under a pixel.
 constexpr float kCoarseBelow = 0.025f;
-
-// Whether a box in the space of `clipFromLocal` may show: it is left out only
-// when all its corners lie beyond one plane of the view, which also holds for
-// corners behind the camera.
-bool MayShow(const glm::mat4& clipFromLocal, glm::vec3 low, glm::vec3 high) {
-    int beyond[6] = {0, 0, 0, 0, 0, 0};
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec4 p = clipFromLocal * glm::vec4((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
-                                                      (corner & 4) ? high.z : low.z, 1.0f);
-        beyond[0] += p.x < -p.w;
-        beyond[1] += p.x > p.w;
-        beyond[2] += p.y < -p.w;
-        beyond[3] += p.y > p.w;
-        beyond[4] += p.z < -p.w;
-        beyond[5] += p.z > p.w;
-    }
-    return std::none_of(std::begin(beyond), std::end(beyond), [](int count) { return count == 8; });
-}
 
 float LargestScale(const glm::mat4& model) {
     return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
@@ -113,7 +96,7 @@ void AddParticles(RenderList& list, const ParticleEffect& effect, const glm::mat
         // The quad turns to the camera: a cube of its size holds it whichever way.
         const glm::vec3 centre(item.model[3]);
         const glm::vec3 reach(0.5f * std::max(item.size.x, item.size.y));
-        if (MayShow(viewProjection, centre - reach, centre + reach)) list.transparent.push_back(std::move(item));
+        if (!OutsideView(viewProjection, centre - reach, centre + reach)) list.transparent.push_back(std::move(item));
     }
 }
 
@@ -157,7 +140,7 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
                 if (!mesh) continue;
                 const RenderItem item = FromMesh(*renderer, model);
                 const auto addInView = [&](const std::shared_ptr<const Mesh>& shape) {
-                    if (!MayShow(clipFromLocal, shape->BoundsMin(), shape->BoundsMax())) return;
+                    if (OutsideView(clipFromLocal, shape->BoundsMin(), shape->BoundsMax())) return;
                     RenderItem shown = item;
                     shown.mesh = Detailed(shape, model, clipFromLocal, projection);
                     Add(list, std::move(shown));
@@ -169,7 +152,7 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
                 RenderItem item = FromSprite(*sprite, model);
                 const glm::vec2 low = -item.pivot * item.size;
                 const glm::vec2 high = (glm::vec2(1.0f) - item.pivot) * item.size;
-                if (MayShow(clipFromLocal, glm::vec3(low, 0.0f), glm::vec3(high, 0.0f))) Add(list, std::move(item));
+                if (!OutsideView(clipFromLocal, glm::vec3(low, 0.0f), glm::vec3(high, 0.0f))) Add(list, std::move(item));
             } else if (auto* effect = dynamic_cast<ParticleEffect*>(raw)) {
                 if (effect->IsPlaying()) AddParticles(list, *effect, viewProjection);
             } else if (auto* text = dynamic_cast<TextMesh*>(raw)) {

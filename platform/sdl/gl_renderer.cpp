@@ -14,7 +14,7 @@
 #include "engine/ui/rich_text.h"
 #include "platform/sdl/gl_shader.h"
 #include "platform/sdl/mesh_indexing.h"
-#include "platform/sdl/view_culling.h"
+#include "engine/render/view_culling.h"
 
 namespace platform {
 namespace {
@@ -418,7 +418,7 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
     // One product a draw instead of one a vertex: the software renderer runs the vertex stage serially.
     const glm::mat4 modelViewProjection = _viewProjection * item.model;
     // The software renderer would shade and clip every vertex of it first.
-    if (OutsideView(modelViewProjection, item.mesh->BoundsMin(), item.mesh->BoundsMax())) return;
+    if (engine::OutsideView(modelViewProjection, item.mesh->BoundsMin(), item.mesh->BoundsMax())) return;
     const GpuMesh& gpu = MeshFor(item.mesh);
     if (_cull) {
         // Meshes turn their outer side by the right-hand rule; a view or a

@@ -2,9 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/sdl/view_culling.h"
+#include "engine/render/view_culling.h"
 
-namespace platform {
+namespace engine {
 namespace {
 
 // A unit box seen by a camera at the origin looking down -z, 60 degrees wide and tall.
@@ -35,4 +35,4 @@ TEST(ViewCulling, SkipsOnlyBoxesWhollyBeyondOneSide) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-namespace platform {
+namespace engine {
 
 // Whether the box from `low` to `high` (model space) lies wholly outside the
 // view of `modelViewProjection`: every corner beyond one and the same side of
@@ -19,4 +19,4 @@ inline bool OutsideView(const glm::mat4& modelViewProjection, const glm::vec3& l
     return beyondAll != 0;
 }
 
-}  // namespace platform
+}  // namespace engine
