@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/camera.h"
+#include "engine/scene/component_registry.h"
 
 namespace engine {
 namespace {
@@ -28,10 +29,17 @@ float CameraBlend::Weight(float progress) const {
 
 void CameraBrain::Awake() { GetWorld().System<CameraRig>(); }
 
+void CameraBrain::OnEnable() { ComponentRegistry<CameraBrain>::Add(*this); }
+
+void CameraBrain::OnDisable() { ComponentRegistry<CameraBrain>::Remove(*this); }
+
 VirtualCamera* CameraBrain::FindLive(const World& world) {
+    const auto* registry = world.FindSystem<ComponentRegistry<VirtualCamera>>();
+    if (registry == nullptr) return nullptr;
+    // Stamps are unique, so the members' order does not matter.
     VirtualCamera* live = nullptr;
-    for (VirtualCamera* camera : world.FindObjectsOfType<VirtualCamera>()) {
-        if (!camera->IsActiveAndEnabled()) continue;
+    for (VirtualCamera* camera : registry->Members()) {
+        if (!camera->IsActiveAndEnabled() || camera->IsDestroyPending()) continue;
         if (live == nullptr || camera->ActivationStamp() > live->ActivationStamp()) live = camera;
     }
     return live;
@@ -98,8 +106,13 @@ void CameraBrain::Show(const CameraState& state) {
 
 void CameraRig::Tick(FrameStage stage) {
     if (stage != FrameStage::LateUpdate) return;
-    for (CameraBrain* brain : _world.FindObjectsOfType<CameraBrain>()) {
-        if (!brain->IsActiveAndEnabled()) continue;
+    const auto* registry = _world.FindSystem<ComponentRegistry<CameraBrain>>();
+    if (registry == nullptr) return;
+    // A copy: a brain's hooks may enable or disable brains while the rig runs.
+    std::vector<CameraBrain*> brains = registry->Members();
+    SortInSceneOrder(brains);
+    for (CameraBrain* brain : brains) {
+        if (!brain->IsActiveAndEnabled() || brain->IsDestroyPending()) continue;
         const TimeState& time = _world.Time();
         brain->ManualUpdate(brain->ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
     }

@@ -44,6 +44,8 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     bool TakesFrameSteps() const override { return false; }
 
 private:

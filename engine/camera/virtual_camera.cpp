@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -24,7 +25,10 @@ float Approach(float from, float to, float damping, float deltaTime) {
 void VirtualCamera::OnEnable() {
     _activation = NextActivation();
     _hasState = false;
+    ComponentRegistry<VirtualCamera>::Add(*this);
 }
+
+void VirtualCamera::OnDisable() { ComponentRegistry<VirtualCamera>::Remove(*this); }
 
 void VirtualCamera::RunHooks(CameraStage stage, CameraState& state, float deltaTime) {
     for (VirtualCameraExtension* hook : GetGameObject().GetComponents<VirtualCameraExtension>()) {

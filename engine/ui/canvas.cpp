@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/screen.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/event_system.h"
@@ -33,10 +34,15 @@ void CanvasScaler::CopyFrom(const CanvasScaler& other) {
     matchWidthOrHeight = other.matchWidthOrHeight;
 }
 
+// Registered for its whole life, enabled or not: a disabled canvas still hides
+// the canvases under it from the layout.
 void Canvas::Awake() {
+    ComponentRegistry<Canvas>::Add(*this);
     GetGameObject().GetOrAddComponent<RectTransform>();
     GetWorld().System<EventSystem>();
 }
+
+void Canvas::OnDestroy() { ComponentRegistry<Canvas>::Remove(*this); }
 
 Canvas* Canvas::ParentCanvas() const {
     const Transform* parent = GetTransform().Parent();

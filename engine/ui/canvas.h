@@ -48,6 +48,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     bool TakesFrameSteps() const override { return false; }
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -54,19 +55,14 @@ class Walker {
 public:
     std::vector<Layer> layers;
 
-    // Outside any canvas: look for root canvases further down.
-    void Seek(Transform& transform) {
-        GameObject& object = transform.GetGameObject();
-        if (!object.ActiveSelf()) return;
-        if (Canvas* canvas = object.GetComponent<Canvas>()) {
-            if (!canvas->Enabled()) return;
-            Frame parent;
-            if (Transform* above = transform.Parent()) parent.localToWorld = above->LocalToWorld();
-            layers.push_back({canvas, canvas->sortingOrder, {}});
-            Visit(transform, layers.size() - 1, nullptr, parent, true);
-            return;
-        }
-        for (Transform* child : transform.Children()) Seek(*child);
+    // A canvas with no canvas above it, on an object the scene walk reaches.
+    void Start(Canvas& canvas) {
+        if (!canvas.Enabled()) return;
+        Transform& transform = canvas.GetTransform();
+        Frame parent;
+        if (Transform* above = transform.Parent()) parent.localToWorld = above->LocalToWorld();
+        layers.push_back({&canvas, canvas.sortingOrder, {}});
+        Visit(transform, layers.size() - 1, nullptr, parent, true);
     }
 
 private:
@@ -102,11 +98,34 @@ private:
     }
 };
 
+// The first canvas of each object that a walk from the roots meets before any
+// other canvas, through active objects only, in scene order. Found from the
+// registry: a walk of every object each frame costs more than the layout.
+std::vector<Canvas*> RootCanvases(World& world) {
+    std::vector<Canvas*> roots;
+    const auto* registry = world.FindSystem<ComponentRegistry<Canvas>>();
+    if (registry == nullptr) return roots;
+    for (Canvas* member : registry->Members()) {
+        GameObject& object = member->GetGameObject();
+        Canvas* canvas = object.GetComponent<Canvas>();
+        if (canvas == nullptr || std::find(roots.begin(), roots.end(), canvas) != roots.end()) continue;
+        bool reached = object.ActiveSelf();
+        for (Transform* above = object.GetTransform().Parent(); reached && above != nullptr;
+             above = above->Parent()) {
+            const GameObject& ancestor = above->GetGameObject();
+            reached = ancestor.ActiveSelf() && ancestor.GetComponent<Canvas>() == nullptr;
+        }
+        if (reached) roots.push_back(canvas);
+    }
+    SortInSceneOrder(roots);
+    return roots;
+}
+
 }  // namespace
 
 std::vector<DrawnGraphic> LayoutUi(World& world) {
     Walker walker;
-    for (Transform* root : world.Roots()) walker.Seek(*root);
+    for (Canvas* canvas : RootCanvases(world)) walker.Start(*canvas);
     std::stable_sort(walker.layers.begin(), walker.layers.end(),
                      [](const Layer& a, const Layer& b) { return a.sortingOrder < b.sortingOrder; });
     std::vector<DrawnGraphic> drawn;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/camera/camera.h"
@@ -190,6 +192,86 @@ TEST_F(CameraRigTest, DampingClosesTheGapOverItsTimeWithoutOvershoot) {
     Frames(120);
     EXPECT_LE(Shown().z, 10.0f);
     EXPECT_NEAR(Shown().z, 10.0f, 1e-3f);
+}
+
+// Runs one change to the cameras from inside a frame, before the rig steps.
+class MidFrame : public Component {
+public:
+    std::function<void()> change;
+
+protected:
+    void Update() override {
+        if (change) std::exchange(change, nullptr)();
+    }
+};
+
+TEST_F(CameraRigTest, CamerasAndBrainsChangedMidFrameCountFromThatFrame) {
+    VirtualCamera& lobby = Make("Lobby", {0, 5, 0});
+    VirtualCamera& rush = Make("Rush", {0, 20, 0}, false);
+    MidFrame& during = world.CreateObject("Script").AddComponent<MidFrame>();
+    Frames(1);
+    ASSERT_EQ(brain->ActiveVirtualCamera(), &lobby);
+
+    during.change = [&] { rush.GetGameObject().SetActive(true); };
+    Frames(1);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &rush);
+    ExpectNear(Shown(), {0, 20, 0});
+
+    during.change = [&] { rush.SetEnabled(false); };
+    Frames(1);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &lobby);
+    rush.SetEnabled(true);
+
+    // A camera destroyed this frame is already out of the choice.
+    Frames(1);
+    ASSERT_EQ(brain->ActiveVirtualCamera(), &rush);
+    during.change = [&] { world.Destroy(rush.GetGameObject()); };
+    Frames(1);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), &lobby);
+    ExpectNear(Shown(), {0, 5, 0});
+
+    // A replacement made mid-frame is live at once; a disabled brain holds the view.
+    VirtualCamera* chest = nullptr;
+    during.change = [&] { chest = &Make("Chest", {7, 0, 0}); };
+    Frames(1);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), chest);
+    during.change = [&] { brain->SetEnabled(false); };
+    chest->GetTransform().SetPosition({8, 0, 0});
+    Frames(1);
+    ExpectNear(Shown(), {7, 0, 0});
+    brain->SetEnabled(true);
+    Frames(1);
+    ExpectNear(Shown(), {8, 0, 0});
+
+    // A destroyed brain moves nothing; a new one takes over.
+    world.Destroy(*brain);
+    chest->GetTransform().SetPosition({9, 0, 0});
+    Frames(1);
+    ExpectNear(Shown(), {8, 0, 0});
+    camera->GetGameObject().AddComponent<CameraBrain>();
+    Frames(1);
+    ExpectNear(Shown(), {9, 0, 0});
+}
+
+TEST_F(CameraRigTest, BrainsStepInSceneOrder) {
+    // Two brains share one damped camera: the first in scene order moves it first.
+    GameObject& target = world.CreateObject("Follow");
+    VirtualCamera& rush = Make("Rush", {0, 0, 0});
+    rush.follow = &target.GetTransform();
+    rush.followOffset = {0, 0, 0};
+    rush.damping = {0.5f, 0, 0};
+    GameObject& second = world.CreateObject("Second Camera");
+    second.AddComponent<CameraBrain>().defaultBlend = {CameraBlend::Style::Cut, 0.0f};
+    Frames(1);
+    target.GetTransform().SetPosition({10, 0, 0});
+    Frames(1);
+    const float firstX = Shown().x;
+    EXPECT_LT(firstX, second.GetTransform().Position().x);
+
+    // Reordered, the other brain steps first.
+    second.GetTransform().SetAsFirstSibling();
+    Frames(1);
+    EXPECT_LT(second.GetTransform().Position().x, Shown().x);
 }
 
 }  // namespace

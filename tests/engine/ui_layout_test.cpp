@@ -7,6 +7,7 @@
 
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_layout.h"
 #include "tests/engine/ui_test_support.h"
 
 namespace engine {
@@ -154,6 +155,49 @@ TEST(UiDrawList, CanvasesBackToFrontWithGeometryAndLook) {
 
     popup.SetActive(false);
     EXPECT_EQ(CollectUiDrawList(world).size(), 1u);
+}
+
+std::vector<std::string> DrawnNames(World& world) {
+    std::vector<std::string> names;
+    for (const DrawnGraphic& drawn : LayoutUi(world)) names.push_back(drawn.graphic->GetGameObject().Name());
+    return names;
+}
+
+TEST(UiLayoutCanvases, FollowTheLiveHierarchy) {
+    World world;
+    GameObject& a = MakeCanvas(world, "A");
+    MakeImage(world, "a", a, {});
+    GameObject& b = MakeCanvas(world, "B");
+    MakeImage(world, "b", b, {});
+    // A canvas made under an inactive holder joins when the holder wakes.
+    GameObject& holder = world.CreateObject("Holder");
+    holder.SetActive(false);
+    GameObject& c = world.CreateObject("C", &holder.GetTransform());
+    c.AddComponent<Canvas>();
+    MakeImage(world, "c", c, {});
+    EXPECT_EQ(DrawnNames(world), (std::vector<std::string>{"a", "b"}));
+    holder.SetActive(true);
+    EXPECT_EQ(DrawnNames(world), (std::vector<std::string>{"a", "b", "c"}));
+
+    // Equal sort orders draw in the scene order of now, not of creation.
+    holder.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(DrawnNames(world), (std::vector<std::string>{"c", "a", "b"}));
+
+    // A disabled canvas hides the canvases under it; once its component is
+    // gone the inner one is a root of its own.
+    GameObject& inner = world.CreateObject("Inner", &b.GetTransform());
+    inner.AddComponent<Canvas>().overrideSorting = true;
+    MakeImage(world, "inner", inner, {});
+    Canvas& outer = *b.GetComponent<Canvas>();
+    outer.SetEnabled(false);
+    EXPECT_EQ(DrawnNames(world), (std::vector<std::string>{"c", "a"}));
+    world.Destroy(outer);
+    world.Step(kFrame);
+    EXPECT_EQ(DrawnNames(world), (std::vector<std::string>{"c", "a", "inner"}));
+
+    world.Destroy(a);
+    world.Step(kFrame);
+    EXPECT_EQ(DrawnNames(world), (std::vector<std::string>{"c", "inner"}));
 }
 
 TEST(UiRichText, StylesRunsAndKeepsUnknownTags) {
