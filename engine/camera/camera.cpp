@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/screen.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -20,11 +21,21 @@ glm::mat4 Pose(const Transform& transform) {
 Camera* Camera::Main() {
     World* world = World::CurrentOrNull();
     if (world == nullptr) return nullptr;
-    for (Camera* camera : world->FindObjectsOfType<Camera>()) {
-        if (camera->Enabled() && !camera->overUi) return camera;
+    const auto* registry = world->FindSystem<ComponentRegistry<Camera>>();
+    if (registry == nullptr) return nullptr;
+    std::vector<Camera*> candidates;
+    for (Camera* camera : registry->Members()) {
+        if (!camera->overUi && camera->IsActiveAndEnabled() && !camera->IsDestroyPending()) {
+            candidates.push_back(camera);
+        }
     }
-    return nullptr;
+    SortInSceneOrder(candidates);
+    return candidates.empty() ? nullptr : candidates.front();
 }
+
+void Camera::OnEnable() { ComponentRegistry<Camera>::Add(*this); }
+
+void Camera::OnDisable() { ComponentRegistry<Camera>::Remove(*this); }
 
 float Camera::ScreenAspect() {
     return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());

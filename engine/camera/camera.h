@@ -41,6 +41,8 @@ public:
     static float ScreenAspect();
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     bool TakesFrameSteps() const override { return false; }
 };
 
