@@ -234,7 +234,9 @@ TEST(RenderList, RoundPartsSmallOnScreenComeCoarse) {
         object.GetTransform().SetLocalScale(glm::vec3(c.scale));
         auto& renderer = object.AddComponent<MeshRenderer>();
         renderer.SetMesh(ball);
-        const RenderItem* item = FindItem(CollectRenderList(world, kView, kProjection), renderer);
+        // Kept: the item found points into it.
+        const RenderList list = CollectRenderList(world, kView, kProjection);
+        const RenderItem* item = FindItem(list, renderer);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->mesh, c.coarse ? ball->Coarse() : ball) << "at z " << c.at.z << " scale " << c.scale;
     }
