@@ -41,7 +41,10 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+// Built twice: with the texture, and without it for the untextured meshes
+// that are most of a frame, whose white texel the software renderer would
+// still fetch for every pixel.
+constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -52,7 +55,11 @@ void main() {
     vec3 normal = normalize(vNormal);
     // Half-lambert keeps the sides away from the light readable.
     float diffuse = dot(normal, -uLightDirection) * 0.5 + 0.5;
+#ifdef TEXTURED
     vec3 base = vColor.rgb * texture(uTexture, vUv).rgb;
+#else
+    vec3 base = vColor.rgb;
+#endif
     fragColor = vec4(base * (0.35 + 0.75 * diffuse * diffuse), vColor.a);
 }
 )";
@@ -235,13 +242,17 @@ bool GlRenderer::Init(const std::filesystem::path& fontCache, std::string& error
     _font = fontCache.empty() ? FontAtlas::Load(DefaultFontPath(), error)
                               : FontAtlas::LoadCached(DefaultFontPath(), fontCache, error);
     if (!_font) return false;
-    _meshProgram = BuildProgram(kMeshVertex, kMeshFragment, error);
-    if (_meshProgram == 0) return false;
+    for (const bool textured : {false, true}) {
+        MeshProgram& built = _meshPrograms[textured ? 1 : 0];
+        const std::string fragment = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kMeshFragment;
+        built.program = BuildProgram(kMeshVertex, fragment, error);
+        if (built.program == 0) return false;
+        auto mesh = [&](const char* name) { return glGetUniformLocation(built.program, name); };
+        built.uniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
+                          mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
+    }
     _quadProgram = BuildProgram(kQuadVertex, kQuadFragment, error);
     if (_quadProgram == 0) return false;
-    auto mesh = [&](const char* name) { return glGetUniformLocation(_meshProgram, name); };
-    _meshUniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
-                     mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
     auto quad = [&](const char* name) { return glGetUniformLocation(_quadProgram, name); };
     _quadUniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
 
@@ -293,7 +304,7 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &_dotTexture);
     glDeleteBuffers(1, &_quadVbo);
     glDeleteVertexArrays(1, &_quadVao);
-    glDeleteProgram(_meshProgram);
+    for (const MeshProgram& mesh : _meshPrograms) glDeleteProgram(mesh.program);
     glDeleteProgram(_quadProgram);
     glDeleteFramebuffers(1, &_captureBuffer);
     glDeleteRenderbuffers(1, &_captureColor);
@@ -428,16 +439,18 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
         glEnable(GL_CULL_FACE);
         glFrontFace(mirrored ? GL_CW : GL_CCW);
     }
-    glUseProgram(_meshProgram);
-    glUniformMatrix4fv(_meshUniforms.modelViewProjection, 1, GL_FALSE, glm::value_ptr(modelViewProjection));
+    const MeshProgram& mesh = _meshPrograms[item.texture ? 1 : 0];
+    const auto& uniforms = mesh.uniforms;
+    glUseProgram(mesh.program);
+    glUniformMatrix4fv(uniforms.modelViewProjection, 1, GL_FALSE, glm::value_ptr(modelViewProjection));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(_meshUniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(_meshUniforms.tint, 1, glm::value_ptr(item.color));
-    glUniform1f(_meshUniforms.tiling, item.textureTiling);
+    glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(uniforms.tint, 1, glm::value_ptr(item.color));
+    glUniform1f(uniforms.tiling, item.textureTiling);
     const glm::vec3 boundsMin = item.mesh->MappingMin();
     const glm::vec3 boundsSize = item.mesh->MappingMax() - boundsMin;
-    glUniform3fv(_meshUniforms.boundsMin, 1, glm::value_ptr(boundsMin));
-    glUniform3fv(_meshUniforms.boundsSize, 1, glm::value_ptr(boundsSize));
+    glUniform3fv(uniforms.boundsMin, 1, glm::value_ptr(boundsMin));
+    glUniform3fv(uniforms.boundsSize, 1, glm::value_ptr(boundsSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture));
     glBindVertexArray(gpu.vao);
@@ -520,9 +533,11 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     _view = list.view;
     _viewProjection = viewProjection;
     // What every mesh of the frame shares; uniforms stay with their program.
-    glUseProgram(_meshProgram);
-    glUniform3fv(_meshUniforms.lightDirection, 1, glm::value_ptr(list.lightDirection));
-    glUniform1i(_meshUniforms.texture, 0);
+    for (const MeshProgram& mesh : _meshPrograms) {
+        glUseProgram(mesh.program);
+        glUniform3fv(mesh.uniforms.lightDirection, 1, glm::value_ptr(list.lightDirection));
+        glUniform1i(mesh.uniforms.texture, 0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

@@ -103,10 +103,15 @@ private:
     void FlushQuads();
 
     std::unique_ptr<FontAtlas> _font;
-    unsigned int _meshProgram = 0, _quadProgram = 0;
-    struct {
-        int modelViewProjection, normalMatrix, tint, tiling, boundsMin, boundsSize, lightDirection, texture;
-    } _meshUniforms{};
+    struct MeshProgram {
+        unsigned int program = 0;
+        struct {
+            int modelViewProjection, normalMatrix, tint, tiling, boundsMin, boundsSize, lightDirection, texture;
+        } uniforms{};
+    };
+    // Without a texture, then with one.
+    MeshProgram _meshPrograms[2];
+    unsigned int _quadProgram = 0;
     struct {
         int transform, coverage, texture;
     } _quadUniforms{};
