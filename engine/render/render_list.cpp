@@ -163,6 +163,22 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, model});
     }
 
+    // Opaque nearest first, by the depth of each mesh's middle: what stands
+    // in front is drawn before the ground behind it, whose hidden pixels the
+    // depth test then rejects before they are shaded.
+    std::vector<std::pair<float, std::size_t>> near;
+    near.reserve(list.opaque.size());
+    for (std::size_t i = 0; i < list.opaque.size(); ++i) {
+        const RenderItem& item = list.opaque[i];
+        const glm::vec3 middle = 0.5f * (item.mesh->BoundsMin() + item.mesh->BoundsMax());
+        near.emplace_back((viewProjection * item.model * glm::vec4(middle, 1.0f)).w, i);
+    }
+    std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RenderItem> nearFirst;
+    nearFirst.reserve(near.size());
+    for (const auto& [depth, index] : near) nearFirst.push_back(std::move(list.opaque[index]));
+    list.opaque = std::move(nearFirst);
+
     // Farthest first by distance, which holds whichever way the camera's axes point.
     std::vector<std::pair<float, std::size_t>> order;
     order.reserve(list.transparent.size());

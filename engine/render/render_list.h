@@ -47,7 +47,7 @@ struct RenderList {
     // Direction the light travels, in world space.
     glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.55f));
     glm::vec4 clearColor{0.53f, 0.75f, 0.93f, 1.0f};
-    // Drawn first, in scene order, with depth writes.
+    // Drawn first, nearest first by the middle of each mesh, with depth writes.
     std::vector<RenderItem> opaque;
     // Drawn after, farthest from the camera first, then by sorting order.
     std::vector<RenderItem> transparent;

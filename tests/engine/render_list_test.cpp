@@ -123,6 +123,27 @@ TEST(RenderList, SeeThroughItemsDrawFarthestFirstThenBySortingOrder) {
                                             sprites[2]->Id(), sprites[0]->Id()}));
 }
 
+TEST(RenderList, OpaqueItemsDrawNearestFirstByTheirMiddle) {
+    World world;
+    std::vector<ObjectId> made;
+    // A ground plate far wider than the view, whose middle lies beyond the cubes.
+    GameObject& ground = world.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, -2, 30});
+    ground.GetTransform().SetLocalScale({40, 0.1f, 80});
+    auto& plate = ground.AddComponent<MeshRenderer>();
+    plate.SetMesh(Cube());
+    for (float z : {5.0f, -5.0f, 0.0f}) {
+        GameObject& object = world.CreateObject("Cube");
+        object.GetTransform().SetPosition({0, 0, z});
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetMesh(Cube());
+        made.push_back(renderer.Id());
+    }
+    std::vector<ObjectId> order;
+    for (const RenderItem& item : CollectRenderList(world, kView, kProjection).opaque) order.push_back(item.source);
+    EXPECT_EQ(order, (std::vector<ObjectId>{made[1], made[2], made[0], plate.Id()}));
+}
+
 TEST(RenderList, MaterialInstanceLeavesTheSharedMaterialAlone) {
     World world;
     auto shared = Paint({0, 1, 0, 1});
