@@ -78,19 +78,30 @@ void main() {
 }
 )";
 
-constexpr const char* kQuadFragment = R"(#version 330 core
+// Also built twice: plain panels and veils, some the whole screen, are
+// drawn with the white texture.
+constexpr const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform bool uCoverage;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     if (uCoverage) texel = vec4(1.0, 1.0, 1.0, texel.r);
     fragColor = texel * vColor;
+#else
+    fragColor = vColor;
+#endif
     if (fragColor.a < 0.004) discard;
 }
 )";
+
+// A fragment source of the two above, with or without its texture.
+std::string FragmentSource(const char* body, bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + body;
+}
 
 // Frames a mesh or texture may go unused before its GPU copy is dropped.
 constexpr std::int64_t kEvictAfterFrames = 600;
@@ -244,17 +255,19 @@ bool GlRenderer::Init(const std::filesystem::path& fontCache, std::string& error
     if (!_font) return false;
     for (const bool textured : {false, true}) {
         MeshProgram& built = _meshPrograms[textured ? 1 : 0];
-        const std::string fragment = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kMeshFragment;
-        built.program = BuildProgram(kMeshVertex, fragment, error);
+        built.program = BuildProgram(kMeshVertex, FragmentSource(kMeshFragment, textured), error);
         if (built.program == 0) return false;
         auto mesh = [&](const char* name) { return glGetUniformLocation(built.program, name); };
         built.uniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
                           mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
     }
-    _quadProgram = BuildProgram(kQuadVertex, kQuadFragment, error);
-    if (_quadProgram == 0) return false;
-    auto quad = [&](const char* name) { return glGetUniformLocation(_quadProgram, name); };
-    _quadUniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
+    for (const bool textured : {false, true}) {
+        QuadProgram& built = _quadPrograms[textured ? 1 : 0];
+        built.program = BuildProgram(kQuadVertex, FragmentSource(kQuadFragment, textured), error);
+        if (built.program == 0) return false;
+        auto quad = [&](const char* name) { return glGetUniformLocation(built.program, name); };
+        built.uniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
+    }
 
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
@@ -305,7 +318,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &_quadVbo);
     glDeleteVertexArrays(1, &_quadVao);
     for (const MeshProgram& mesh : _meshPrograms) glDeleteProgram(mesh.program);
-    glDeleteProgram(_quadProgram);
+    for (const QuadProgram& quad : _quadPrograms) glDeleteProgram(quad.program);
     glDeleteFramebuffers(1, &_captureBuffer);
     glDeleteRenderbuffers(1, &_captureColor);
     glDeleteRenderbuffers(1, &_captureDepth);
@@ -468,10 +481,11 @@ void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const 
 void GlRenderer::FlushQuads() {
     if (_quads.empty()) return;
     glDisable(GL_CULL_FACE);  // quads show both sides
-    glUseProgram(_quadProgram);
-    glUniformMatrix4fv(_quadUniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
-    glUniform1i(_quadUniforms.coverage, _quadCoverage ? 1 : 0);
-    glUniform1i(_quadUniforms.texture, 0);
+    const QuadProgram& quad = _quadPrograms[_quadTexture == _whiteTexture && !_quadCoverage ? 0 : 1];
+    glUseProgram(quad.program);
+    glUniformMatrix4fv(quad.uniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
+    glUniform1i(quad.uniforms.coverage, _quadCoverage ? 1 : 0);
+    glUniform1i(quad.uniforms.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _quadTexture);
     glBindVertexArray(_quadVao);

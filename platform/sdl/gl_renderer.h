@@ -111,10 +111,13 @@ private:
     };
     // Without a texture, then with one.
     MeshProgram _meshPrograms[2];
-    unsigned int _quadProgram = 0;
-    struct {
-        int transform, coverage, texture;
-    } _quadUniforms{};
+    struct QuadProgram {
+        unsigned int program = 0;
+        struct {
+            int transform, coverage, texture;
+        } uniforms{};
+    };
+    QuadProgram _quadPrograms[2];
     unsigned int _quadVao = 0, _quadVbo = 0;
     unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
     std::string _rendererName;
