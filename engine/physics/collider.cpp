@@ -24,7 +24,13 @@ void Collider::OnDestroy() {
 }
 
 Bounds BoxCollider::WorldBounds() const {
-    return Bounds::OfTransformedBox(GetTransform().LocalToWorld(), center, size);
+    const Transform& transform = GetTransform();
+    if (_cached.at == 0 || _cached.center != center || _cached.size != size ||
+        transform.WorldChangeStamp() > _cached.at) {
+        _cached = {Transform::ChangeCount(), center, size,
+                   Bounds::OfTransformedBox(transform.LocalToWorld(), center, size)};
+    }
+    return _cached.bounds;
 }
 
 }  // namespace engine

@@ -41,6 +41,17 @@ public:
     glm::vec3 size{1.0f};
 
     Bounds WorldBounds() const override;
+
+private:
+    // Queries and contacts ask for the bounds many times a frame; most
+    // colliders have not moved since the last time.
+    struct Cached {
+        std::uint64_t at = 0;  // Transform::ChangeCount() when made; 0: none yet
+        glm::vec3 center{0.0f};
+        glm::vec3 size{0.0f};
+        Bounds bounds;
+    };
+    mutable Cached _cached;
 };
 
 }  // namespace engine

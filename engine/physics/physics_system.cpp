@@ -1,6 +1,7 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -81,23 +82,27 @@ void PhysicsSystem::FindTouching(std::vector<Contact>& touching) const {
     live.reserve(_colliders.size());
     for (Collider* collider : _colliders) {
         if (!collider->IsLive()) continue;
+        const Bounds bounds = collider->WorldBounds();
+        // A box with no x range meets nothing, and would break the sort below.
+        if (std::isnan(bounds.min.x) || std::isnan(bounds.max.x)) continue;
         const bool isMoving =
             std::binary_search(moving.begin(), moving.end(), &collider->GetGameObject());
-        live.push_back({collider, collider->WorldBounds(), isMoving});
+        live.push_back({collider, bounds, isMoving});
     }
 
+    // Sort and sweep along x: only boxes whose x ranges meet are compared.
+    // Each overlapping pair is met once; the sort by key below fixes the order.
+    std::sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) { return a.bounds.min.x < b.bounds.min.x; });
     for (std::size_t i = 0; i < live.size(); ++i) {
-        const Entry& mover = live[i];
-        if (!mover.moving) continue;
-        for (std::size_t j = 0; j < live.size(); ++j) {
-            const Entry& other = live[j];
-            // Two moving colliders meet once, from the older one's side.
-            if (j == i || (other.moving && j < i)) continue;
-            if (!mover.collider->isTrigger && !other.collider->isTrigger) continue;
-            if (&mover.collider->GetGameObject() == &other.collider->GetGameObject()) continue;
-            if (!mover.bounds.Intersects(other.bounds)) continue;
-            Collider* first = mover.collider;
-            Collider* second = other.collider;
+        const Entry& a = live[i];
+        for (std::size_t j = i + 1; j < live.size() && live[j].bounds.min.x <= a.bounds.max.x; ++j) {
+            const Entry& b = live[j];
+            if (!a.moving && !b.moving) continue;
+            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
+            if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
+            if (!a.bounds.Intersects(b.bounds)) continue;
+            Collider* first = a.collider;
+            Collider* second = b.collider;
             if (second->CreationOrder() < first->CreationOrder()) std::swap(first, second);
             touching.push_back({{first->CreationOrder(), second->CreationOrder()}, first, second});
         }

@@ -68,6 +68,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& position) {
     _localPosition =
         _parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(position, 1.0f)) : position;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -92,6 +93,12 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
     return Rotation() * direction;
+}
+
+std::uint64_t Transform::WorldChangeStamp() const {
+    std::uint64_t latest = 0;
+    for (const Transform* at = this; at != nullptr; at = at->_parent) latest = std::max(latest, at->_changeStamp);
+    return latest;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -132,6 +139,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
                        divide(scale.z, parentScale.z)};
     }
+    Touch();
 
     const bool isActive = object.ActiveInHierarchy();
     if (wasActive != isActive) world.PropagateActivation(object, isActive);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +22,22 @@ glm::vec3 EulerFromQuat(const glm::quat& rotation);
 class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        _localPosition = position;
+        Touch();
+    }
     glm::quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) {
+        _localRotation = glm::normalize(rotation);
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        _localScale = scale;
+        Touch();
+    }
 
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& position);
@@ -65,6 +75,12 @@ public:
     // The first direct child of that name, inactive ones included.
     Transform* Find(std::string_view name) const;
 
+    // Rises whenever this transform or an ancestor moves, turns, scales or
+    // changes parent, so that world-space results can be cached: a result
+    // made when ChangeCount() was N holds while WorldChangeStamp() <= N.
+    std::uint64_t WorldChangeStamp() const;
+    static std::uint64_t ChangeCount() { return s_changes; }
+
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -76,11 +92,16 @@ protected:
 private:
     friend class World;
 
+    void Touch() { _changeStamp = ++s_changes; }
+
+    static inline std::uint64_t s_changes = 0;
+
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    std::uint64_t _changeStamp = ++s_changes;
 };
 
 }  // namespace engine

@@ -87,6 +87,25 @@ TEST_F(PhysicsContacts, NeedAMovingColliderAndATrigger) {
                                                  "OtherMovingSolid<-FixedTrigger"}));
 }
 
+TEST_F(PhysicsContacts, AMoverSweepingAlongARowMeetsEachBoxItReaches) {
+    // Spread along x, so that the search cannot lean on every box sharing one x range.
+    for (int i = 0; i < 6; ++i) {
+        GameObject& box = Make("Box" + std::to_string(i), 0.0f, true, false);
+        box.GetTransform().SetPosition({3.0f * static_cast<float>(i), 0.0f, 0.0f});
+    }
+    Make("Above", 0.0f, true, false).GetTransform().SetPosition({6.0f, 5.0f, 0.0f});
+    GameObject& runner = Make("Runner", 0.0f, false, true);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Box0<-Runner", "Runner<-Box0"}));
+    runner.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});  // faces touch Box1's: that counts
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Box1<-Runner", "Runner<-Box1"}));
+    runner.GetTransform().SetPosition({13.5f, 0.0f, 0.0f});  // widened, it lands on the last two at once
+    runner.GetComponent<BoxCollider>()->size = {3.0f, 1.0f, 1.0f};
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Box4<-Runner", "Runner<-Box4", "Box5<-Runner", "Runner<-Box5"}));
+    runner.GetTransform().SetPosition({6.0f, 0.0f, 0.0f});
+    runner.GetComponent<BoxCollider>()->size = glm::vec3(1.0f);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Box2<-Runner", "Runner<-Box2"}));
+}
+
 TEST_F(PhysicsContacts, TwoMovingTriggersMeetOnce) {
     Make("A", 0.0f, true, true);
     Make("B", 0.5f, true, true);

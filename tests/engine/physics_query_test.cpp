@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/physics_system.h"
@@ -85,6 +86,45 @@ TEST(PhysicsBounds, FollowTheWholeTransformChain) {
     EXPECT_NEAR(bounds.max.z, half, 1e-4f);
     EXPECT_NEAR(bounds.min.y, 1.0f, 1e-4f);
     EXPECT_NEAR(bounds.max.y, 3.0f, 1e-4f);
+}
+
+TEST(PhysicsBounds, FollowEveryChangeAfterTheyWereAskedFor) {
+    World world;
+    GameObject& holder = world.CreateObject("Holder");
+    GameObject& parent = world.CreateObject("Parent");
+    GameObject& child = MakeBox(world, "Child", {0, 0, 0}, 0, glm::vec3(1.0f), &parent.GetTransform());
+    auto& box = *child.GetComponent<BoxCollider>();
+    Transform& above = parent.GetTransform();
+    Transform& self = child.GetTransform();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"parent moved", [&] { above.SetPosition({5, 0, 0}); }},
+        {"parent turned", [&] { above.SetEulerAngles({0, 30, 0}); }},
+        {"parent scaled", [&] { above.SetLocalScale({2, 1, 3}); }},
+        {"child moved", [&] { self.SetLocalPosition({0, 2, 0}); }},
+        {"child turned", [&] { self.Rotate({45, 0, 0}); }},
+        {"box centre", [&] { box.center = {1, 0, 0}; }},
+        {"box size", [&] { box.size = {4, 1, 1}; }},
+        {"holder moved, then taken as parent", [&] {
+             holder.GetTransform().SetPosition({-20, 0, 0});
+             self.SetParent(&holder.GetTransform(), false);
+         }},
+        {"new parent moved", [&] { holder.GetTransform().Translate({0, 0, 7}); }},
+    };
+    box.WorldBounds();
+    for (const auto& [name, change] : changes) {
+        const Bounds before = box.WorldBounds();
+        change();
+        const Bounds expected = Bounds::OfTransformedBox(self.LocalToWorld(), box.center, box.size);
+        const Bounds actual = box.WorldBounds();
+        EXPECT_EQ(actual.min, expected.min) << name;
+        EXPECT_EQ(actual.max, expected.max) << name;
+        // Queries find it at its new place, not at its old one.
+        EXPECT_EQ(Names(Physics::OverlapBox(expected.Center(), glm::vec3(0.01f))),
+                  std::vector<std::string>{"Child"}) << name;
+        if (!before.Intersects(expected)) {
+            EXPECT_TRUE(Physics::OverlapBox(before.Center(), glm::vec3(0.01f)).empty()) << name;
+        }
+    }
 }
 
 struct RayCase {
