@@ -18,24 +18,29 @@ glm::mat4 Pose(const Transform& transform) {
 
 }  // namespace
 
-Camera* Camera::Main() {
+std::vector<Camera*> Camera::InScene() {
+    std::vector<Camera*> cameras;
     World* world = World::CurrentOrNull();
-    if (world == nullptr) return nullptr;
-    const auto* registry = world->FindSystem<ComponentRegistry<Camera>>();
-    if (registry == nullptr) return nullptr;
-    std::vector<Camera*> candidates;
+    const auto* registry = world != nullptr ? world->FindSystem<ComponentRegistry<Camera>>() : nullptr;
+    if (registry == nullptr) return cameras;
     for (Camera* camera : registry->Members()) {
-        if (!camera->overUi && camera->IsActiveAndEnabled() && !camera->IsDestroyPending()) {
-            candidates.push_back(camera);
-        }
+        if (camera->GetGameObject().ActiveInHierarchy() && !camera->IsDestroyPending()) cameras.push_back(camera);
     }
-    SortInSceneOrder(candidates);
-    return candidates.empty() ? nullptr : candidates.front();
+    SortInSceneOrder(cameras);
+    return cameras;
 }
 
-void Camera::OnEnable() { ComponentRegistry<Camera>::Add(*this); }
+Camera* Camera::Main() {
+    for (Camera* camera : InScene()) {
+        if (camera->Enabled() && !camera->overUi) return camera;
+    }
+    return nullptr;
+}
 
-void Camera::OnDisable() { ComponentRegistry<Camera>::Remove(*this); }
+// Registered for its whole life: the window camera is looked up enabled or not.
+void Camera::Awake() { ComponentRegistry<Camera>::Add(*this); }
+
+void Camera::OnDestroy() { ComponentRegistry<Camera>::Remove(*this); }
 
 float Camera::ScreenAspect() {
     return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/physics/geometry.h"
@@ -25,6 +27,9 @@ public:
     // The first active and enabled camera of the current world in scene
     // order that draws under the widgets.
     static Camera* Main();
+    // The cameras of the current world on active objects, enabled or not, in
+    // scene order.
+    static std::vector<Camera*> InScene();
 
     // From the near plane through the screen point; unit direction.
     Ray ScreenPointToRay(glm::vec2 screenPx) const;
@@ -41,8 +46,8 @@ public:
     static float ScreenAspect();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
+    void OnDestroy() override;
     bool TakesFrameSteps() const override { return false; }
 };
 

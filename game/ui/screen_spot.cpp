@@ -17,9 +17,7 @@ void SetLayerRecursively(engine::GameObject& object, int layer) {
 }
 
 engine::Camera* ScreenSpot::WindowCamera() {
-    engine::World* world = engine::World::CurrentOrNull();
-    if (world == nullptr) return nullptr;
-    for (engine::Camera* camera : world->FindObjectsOfType<engine::Camera>()) {
+    for (engine::Camera* camera : engine::Camera::InScene()) {
         if (camera->overUi) return camera;
     }
     return nullptr;

@@ -53,6 +53,24 @@ TEST(CameraProjection, ScreenRaysAndWorldPointsRoundTrip) {
     EXPECT_LT(camera.WorldToScreenPoint(pose.Position() - pose.Forward()).z, 0.0f);
 }
 
+TEST(CameraLookup, MainIsTheFirstEnabledSceneCameraUnderTheWidgets) {
+    World world;
+    Camera& window = world.CreateObject("Window").AddComponent<Camera>();
+    window.overUi = true;
+    Camera& second = world.CreateObject("Second").AddComponent<Camera>();
+    Camera& first = world.CreateObject("First").AddComponent<Camera>();
+    first.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(Camera::Main(), &first);
+    first.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &second);
+    // Disabled cameras are still in the scene; inactive or destroyed ones are not.
+    EXPECT_EQ(Camera::InScene(), (std::vector<Camera*>{&first, &window, &second}));
+    second.GetGameObject().SetActive(false);
+    world.Destroy(window.GetGameObject());
+    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::InScene(), std::vector<Camera*>{&first});
+}
+
 // Pins the computed x after the body stage and journals the stages it sees.
 class PinX : public VirtualCameraExtension {
 public:
