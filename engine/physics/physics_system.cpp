@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <exception>
 #include <string>
 
@@ -83,19 +84,30 @@ void PhysicsSystem::FindTouching(std::vector<Contact>& touching) const {
     for (Collider* collider : _colliders) {
         if (!collider->IsLive()) continue;
         const Bounds bounds = collider->WorldBounds();
-        // A box with no x range meets nothing, and would break the sort below.
-        if (std::isnan(bounds.min.x) || std::isnan(bounds.max.x)) continue;
+        // A box with a NaN corner meets nothing, and would break the sort below.
+        if (glm::any(glm::isnan(bounds.min)) || glm::any(glm::isnan(bounds.max))) continue;
         const bool isMoving =
             std::binary_search(moving.begin(), moving.end(), &collider->GetGameObject());
         live.push_back({collider, bounds, isMoving});
     }
 
-    // Sort and sweep along x: only boxes whose x ranges meet are compared.
-    // Each overlapping pair is met once; the sort by key below fixes the order.
-    std::sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) { return a.bounds.min.x < b.bounds.min.x; });
+    // Sort and sweep along the axis the boxes spread most on (the lane runs
+    // along z, the row of a test may run along x): only boxes whose ranges on
+    // it meet are compared. Each overlapping pair is met once; the sort by
+    // key below fixes the order.
+    glm::vec3 low(std::numeric_limits<float>::infinity());
+    glm::vec3 high(-std::numeric_limits<float>::infinity());
+    for (const Entry& entry : live) {
+        low = glm::min(low, entry.bounds.min);
+        high = glm::max(high, entry.bounds.max);
+    }
+    const glm::vec3 spread = high - low;
+    const int axis = spread.z >= spread.x && spread.z >= spread.y ? 2 : (spread.y > spread.x ? 1 : 0);
+    std::sort(live.begin(), live.end(),
+              [axis](const Entry& a, const Entry& b) { return a.bounds.min[axis] < b.bounds.min[axis]; });
     for (std::size_t i = 0; i < live.size(); ++i) {
         const Entry& a = live[i];
-        for (std::size_t j = i + 1; j < live.size() && live[j].bounds.min.x <= a.bounds.max.x; ++j) {
+        for (std::size_t j = i + 1; j < live.size() && live[j].bounds.min[axis] <= a.bounds.max[axis]; ++j) {
             const Entry& b = live[j];
             if (!a.moving && !b.moving) continue;
             if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
