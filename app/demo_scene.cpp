@@ -59,9 +59,7 @@ protected:
 
 engine::RectTransform& Rect(engine::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     auto& rect = object.GetOrAddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.sizeDelta = size;
-    rect.SetAnchoredPosition(position);
+    rect.PlaceAt(anchor, position, size);
     return rect;
 }
 

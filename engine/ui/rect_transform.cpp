@@ -115,6 +115,12 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     Layout();
 }
 
+void RectTransform::PlaceAt(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    anchorMin = anchorMax = anchor;
+    sizeDelta = size;
+    SetAnchoredPosition(position);
+}
+
 ScreenRect RectTransform::ScreenBounds() const {
     ForceUpdate();
     const Affine2 world = WorldAffine(GetTransform());

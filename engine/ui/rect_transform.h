@@ -46,6 +46,9 @@ public:
 
     glm::vec2 AnchoredPosition() const;
     void SetAnchoredPosition(glm::vec2 position);
+    // Anchors the widget to one point of its parent, with this size, at
+    // this anchored position: the common case of a fixed-size widget.
+    void PlaceAt(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 
     // The rectangle in the object's own space, relative to the pivot.
     glm::vec2 Size() const;

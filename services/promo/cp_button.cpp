@@ -91,19 +91,13 @@ void CPButton::LinkToStore() {
 
 engine::GameObject& BuildCPButton(engine::Transform& parent, float x, float y, float size) {
     engine::GameObject& object = engine::World::Current().CreateObject("CPButton", &parent);
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
-    rect.sizeDelta = {size, size};
-    rect.SetAnchoredPosition({x, y});
+    object.AddComponent<engine::RectTransform>().PlaceAt({0.0f, 0.0f}, {x, y}, {size, size});
     object.AddComponent<engine::Image>();
     object.AddComponent<VideoPlayer>();
     object.AddComponent<engine::Button>();
     // Says what the clip is for; no tap target of its own.
     engine::GameObject& caption = engine::World::Current().CreateObject("CPCaption", &object.GetTransform());
-    auto& at = caption.AddComponent<engine::RectTransform>();
-    at.anchorMin = at.anchorMax = {0.5f, 0.0f};
-    at.sizeDelta = {size * 1.4f, 56.0f};
-    at.SetAnchoredPosition({0.0f, -30.0f});
+    caption.AddComponent<engine::RectTransform>().PlaceAt({0.5f, 0.0f}, {0.0f, -30.0f}, {size * 1.4f, 56.0f});
     auto& text = caption.AddComponent<engine::Text>();
     text.text = "NEW GAME";
     text.fontSize = 40.0f;
