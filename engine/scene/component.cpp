@@ -1,9 +1,21 @@
 #include "engine/scene/component.h"
 
+#include <atomic>
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
 namespace engine {
+
+namespace detail {
+
+ComponentType NextComponentType() {
+    // Zero is left for a component not made through AddComponent.
+    static std::atomic<ComponentType> next{0};
+    return ++next;
+}
+
+}  // namespace detail
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 

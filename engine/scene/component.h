@@ -1,6 +1,9 @@
 #pragma once
 
+#include <type_traits>
+
 #include "engine/routine/routine.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -42,6 +45,9 @@ public:
     // entered this object's trigger.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
+    // The class it was made as (GameObject::AddComponent sets it).
+    ComponentType Type() const { return _type; }
+
 protected:
     Component() = default;
 
@@ -61,6 +67,7 @@ private:
     friend class World;
 
     GameObject* _gameObject = nullptr;
+    ComponentType _type = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -68,5 +75,20 @@ private:
     // Whether OnEnable ran without a matching OnDisable yet.
     bool _enabledNotified = false;
 };
+
+// `component` as a T, or null: dynamic_cast by class number.
+template <class T>
+T* ComponentCast(Component* component) {
+    if (component == nullptr) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return component;
+    } else if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
+        return component->Type() == ComponentTypeOf<T>() ? static_cast<T*>(component) : nullptr;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        return detail::IsKindOf<T>(*component, component->Type()) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);  // an interface beside Component
+    }
+}
 
 }  // namespace engine

@@ -10,25 +10,27 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return World::Current().CreateObject(std::move(name), parent);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* at = _transform; at != nullptr; at = at->Parent()) {
-        if (!at->GetGameObject()._activeSelf) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = _transform->Parent();
+    const bool active = _activeSelf && (parent == nullptr || parent->GetGameObject()._activeInHierarchy);
+    if (active == _activeInHierarchy) return;
+    _activeInHierarchy = active;
+    for (Transform* child : _transform->Children()) child->GetGameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
-    const bool before = ActiveInHierarchy();
+    const bool before = _activeInHierarchy;
     _activeSelf = active;
-    const bool after = ActiveInHierarchy();
-    if (before != after) _world.PropagateActivation(*this, after);
+    // The whole subtree reads its new state before any callback runs.
+    RefreshActiveInHierarchy();
+    if (before != _activeInHierarchy) _world.PropagateActivation(*this, _activeInHierarchy);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached._gameObject = this;
-    if (auto* transform = dynamic_cast<Transform*>(&attached)) _transform = transform;
+    if (auto* transform = ComponentCast<Transform>(&attached)) _transform = transform;
     _components.push_back(std::move(component));
     _world.OnAttached(attached);
 }

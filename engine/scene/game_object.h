@@ -24,7 +24,9 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and re-parenting: queries ask it for every
+    // collider and component each frame.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     int Layer() const { return _layer; }
@@ -38,6 +40,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->_type = ComponentTypeOf<T>();
         T& added = *component;
         Attach(std::move(component));
         return added;
@@ -47,7 +50,7 @@ public:
     T* GetComponent() const {
         for (const auto& component : _components) {
             if (component->_destroyPending) continue;
-            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+            if (auto* found = ComponentCast<T>(component.get())) return found;
         }
         return nullptr;
     }
@@ -63,7 +66,7 @@ public:
         std::vector<T*> found;
         for (const auto& component : _components) {
             if (component->_destroyPending) continue;
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = ComponentCast<T>(component.get())) found.push_back(typed);
         }
         return found;
     }
@@ -94,8 +97,13 @@ public:
 
 private:
     friend class World;
+    friend class Transform;
 
     GameObject(World& world, std::string name);
+
+    // Brings the cached flag of this object and its subtree in line with its
+    // own and its parent's; a subtree whose root did not change is left alone.
+    void RefreshActiveInHierarchy();
 
     void Attach(std::unique_ptr<Component> component);
 
@@ -111,6 +119,7 @@ private:
     World& _world;
     std::string _name;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyPending = false;
     int _layer = 0;
     bool _persistent = false;

@@ -141,6 +141,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Touch();
 
+    object.RefreshActiveInHierarchy();
     const bool isActive = object.ActiveInHierarchy();
     if (wasActive != isActive) world.PropagateActivation(object, isActive);
     return true;

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/core/contract.h"
@@ -58,6 +59,11 @@ World& World::Current() {
 
 World* World::CurrentOrNull() { return g_current; }
 
+std::size_t World::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& object = *owned;
@@ -67,6 +73,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     if (parent != nullptr) {
         transform._parent = parent;
         parent->_children.push_back(&transform);
+        object.RefreshActiveInHierarchy();
     } else {
         AddRoot(transform);
     }
@@ -165,7 +172,7 @@ void World::MarkDestroyed(GameObject& object) {
 }
 
 void World::Destroy(Component& component) {
-    if (dynamic_cast<Transform*>(&component) != nullptr) {
+    if (ComponentCast<Transform>(&component) != nullptr) {
         Log::Error("A transform cannot be destroyed apart from its object '" +
                    component.GetGameObject().Name() + "'");
         return;
@@ -213,6 +220,7 @@ void World::DestroyNow(GameObject& object) {
     if (Transform* parent = transform._parent) {
         std::erase(parent->_children, &transform);
         transform._parent = nullptr;
+        object.RefreshActiveInHierarchy();
     } else {
         RemoveRoot(transform);
     }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -96,17 +95,17 @@ public:
 
     template <class S>
     S& System() {
-        const std::type_index key(typeid(S));
-        auto it = _systemIndex.find(key);
-        if (it != _systemIndex.end()) return static_cast<S&>(*_systems[it->second]);
+        const std::size_t slot = SystemSlot<S>();
+        if (slot < _systemBySlot.size() && _systemBySlot[slot] != nullptr) return static_cast<S&>(*_systemBySlot[slot]);
         _systems.push_back(std::make_unique<S>(*this));
-        _systemIndex.emplace(key, _systems.size() - 1);
+        if (slot >= _systemBySlot.size()) _systemBySlot.resize(slot + 1, nullptr);
+        _systemBySlot[slot] = _systems.back().get();
         return static_cast<S&>(*_systems.back());
     }
     template <class S>
     S* FindSystem() const {
-        auto it = _systemIndex.find(std::type_index(typeid(S)));
-        return it == _systemIndex.end() ? nullptr : static_cast<S*>(_systems[it->second].get());
+        const std::size_t slot = SystemSlot<S>();
+        return slot < _systemBySlot.size() ? static_cast<S*>(_systemBySlot[slot]) : nullptr;
     }
 
     // Runs one frame of `realDeltaSeconds` in FrameStage order. Nothing
@@ -132,6 +131,15 @@ private:
     friend class Component;
     friend class Transform;
 
+    // A number per system class, the same in every world: systems are asked
+    // for many times a frame, and a map keyed by type hashes its name.
+    static std::size_t NextSystemSlot();
+    template <class S>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
+
     void RunStage(FrameStage stage);
     void RunUpdates();
     void RunLateUpdates();
@@ -155,8 +163,8 @@ private:
     std::vector<Ref<Component>> _pendingAwake;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<Component>> _componentDestroyQueue;
-    std::vector<std::unique_ptr<WorldSystem>> _systems;
-    std::unordered_map<std::type_index, std::size_t> _systemIndex;
+    std::vector<std::unique_ptr<WorldSystem>> _systems;  // in the order made: the order they tick
+    std::vector<WorldSystem*> _systemBySlot;
     int _constructionDepth = 0;
     bool _inFrame = false;
     // The whole of Step, end-of-frame stage included.

@@ -1,7 +1,6 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
@@ -29,15 +28,15 @@ struct UiParts {
         for (const auto& owned : object.Components()) {
             Component* component = owned.get();
             if (component->IsDestroyPending()) continue;
-            const std::type_info& type = typeid(*component);
-            if (type == typeid(Transform)) continue;
-            if (type == typeid(RectTransform)) {
+            const ComponentType type = component->Type();
+            if (type == ComponentTypeOf<Transform>()) continue;
+            if (type == ComponentTypeOf<RectTransform>()) {
                 rect = static_cast<RectTransform*>(component);
-            } else if (type == typeid(Canvas)) {
+            } else if (type == ComponentTypeOf<Canvas>()) {
                 canvas = static_cast<Canvas*>(component);
-            } else if (type == typeid(GraphicRaycaster)) {
+            } else if (type == ComponentTypeOf<GraphicRaycaster>()) {
                 raycaster = static_cast<GraphicRaycaster*>(component);
-            } else if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+            } else if (auto* graphic = ComponentCast<Graphic>(component)) {
                 graphics.push_back(graphic);
             }
         }

@@ -205,5 +205,82 @@ TEST(Transform, DeactivatingAParentReachesActiveDescendantsOnly) {
     EXPECT_EQ(journal, (std::vector<std::string>{"on.OnDisable"}));
 }
 
+// Reads every object's activity from inside a disable callback.
+class ActivityProbe : public Component {
+public:
+    ActivityProbe(std::vector<GameObject*> watched, std::vector<bool>& seen)
+        : _watched(std::move(watched)), _seen(seen) {}
+
+protected:
+    void OnDisable() override {
+        for (GameObject* object : _watched) _seen.push_back(object->ActiveInHierarchy());
+    }
+
+private:
+    std::vector<GameObject*> _watched;
+    std::vector<bool>& _seen;
+};
+
+TEST(Transform, ActivityFollowsTheAncestorsThroughMovesAndToggles) {
+    World world;
+    GameObject& a = world.CreateObject("A");
+    GameObject& b = world.CreateObject("B", &a.GetTransform());
+    GameObject& c = world.CreateObject("C", &b.GetTransform());
+    GameObject& shut = world.CreateObject("Shut");
+    shut.SetActive(false);
+    GameObject& late = world.CreateObject("Late", &shut.GetTransform());
+    auto active = [&] {
+        return std::vector<bool>{a.ActiveInHierarchy(), b.ActiveInHierarchy(), c.ActiveInHierarchy(),
+                                 late.ActiveInHierarchy()};
+    };
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true, false}));
+
+    b.GetTransform().SetParent(&shut.GetTransform());  // under an inactive object
+    EXPECT_EQ(active(), (std::vector<bool>{true, false, false, false}));
+    c.SetActive(false);
+    shut.SetActive(true);  // c stays off by itself
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, false, true}));
+    c.SetActive(true);
+    a.SetActive(false);  // b no longer sits under a
+    EXPECT_EQ(active(), (std::vector<bool>{false, true, true, true}));
+    c.GetTransform().SetParent(&a.GetTransform());
+    EXPECT_EQ(active(), (std::vector<bool>{false, true, false, true}));
+    c.GetTransform().SetParent(nullptr);
+    EXPECT_EQ(active(), (std::vector<bool>{false, true, true, true}));
+}
+
+TEST(Transform, ADisableCallbackSeesTheWholeSubtreeAlreadyInactive) {
+    World world;
+    std::vector<bool> seen;
+    GameObject& root = world.CreateObject("Root");
+    GameObject& child = world.CreateObject("Child", &root.GetTransform());
+    GameObject& grandchild = world.CreateObject("Grandchild", &child.GetTransform());
+    root.AddComponent<ActivityProbe>(std::vector<GameObject*>{&child, &grandchild}, seen);
+    root.SetActive(false);
+    EXPECT_EQ(seen, (std::vector<bool>{false, false}));
+}
+
+// Lookups by class: the exact class, a base class and an interface beside Component.
+class Marked {
+public:
+    virtual ~Marked() = default;
+};
+class Base : public Component {};
+class Left final : public Base {};
+class Right final : public Base, public Marked {};
+
+TEST(Scene, ComponentsAreFoundByTheirClassABaseOrAnInterface) {
+    World world;
+    GameObject& object = world.CreateObject("A");
+    Left& left = object.AddComponent<Left>();
+    Right& right = object.AddComponent<Right>();
+    EXPECT_EQ(object.GetComponent<Right>(), &right);
+    EXPECT_EQ(object.GetComponent<Left>(), &left);
+    EXPECT_EQ(object.GetComponents<Base>(), (std::vector<Base*>{&left, &right}));
+    EXPECT_EQ(object.GetComponent<Marked>(), static_cast<Marked*>(&right));
+    EXPECT_EQ(world.CreateObject("B").GetComponent<Base>(), nullptr);
+    EXPECT_EQ(object.GetComponents<Component>().size(), 3u);  // the transform too
+}
+
 }  // namespace
 }  // namespace engine
