@@ -50,7 +50,7 @@ bool EventSystem::IsPointerOverUi() const {
 
 void EventSystem::Process() {
     const Input& input = _world.System<Input>();
-    LayoutUi(_world);
+    LayoutCanvases(_world);
     PointerEventData& pointer = _pointer;
     pointer.position = input.Position();
     pointer.delta = input.Delta();

@@ -96,12 +96,19 @@ glm::vec2 RectTransform::LayoutIn(glm::vec2 parentMin, glm::vec2 parentSize) con
     return parentSize * (anchorMax - anchorMin) + sizeDelta;
 }
 
-void RectTransform::ForceUpdate() const {
-    std::vector<const RectTransform*> chain;
-    for (const Transform* at = &GetTransform(); at != nullptr; at = at->Parent()) {
-        if (const auto* rect = at->GetGameObject().GetComponent<RectTransform>()) chain.push_back(rect);
+void RectTransform::ForceUpdate() const { LayoutChain(); }
+
+glm::vec2 RectTransform::LayoutChain() const {
+    // Top down, each widget given its parent's rectangle as laid out: asking
+    // each for its parent's size again would walk the chain once per level.
+    const RectTransform* above = nullptr;
+    for (const Transform* at = GetTransform().Parent(); at != nullptr && above == nullptr; at = at->Parent()) {
+        above = at->GetGameObject().GetComponent<RectTransform>();
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Layout();
+    const glm::vec2 aboveSize = above != nullptr ? above->LayoutChain() : glm::vec2(0.0f);
+    if (IsRootCanvas()) return LayoutAsRoot(GetComponent<Canvas>()->ScaleFactor());
+    if (above == nullptr || above != ParentRect()) return LayoutIn(glm::vec2(0.0f), glm::vec2(0.0f));
+    return LayoutIn(-above->pivot * aboveSize, aboveSize);
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
@@ -122,10 +129,10 @@ void RectTransform::PlaceAt(glm::vec2 anchor, glm::vec2 position, glm::vec2 size
 }
 
 ScreenRect RectTransform::ScreenBounds() const {
-    ForceUpdate();
+    const glm::vec2 size = LayoutChain();
     const Affine2 world = WorldAffine(GetTransform());
-    const glm::vec2 min = LocalMin();
-    const glm::vec2 max = min + Size();
+    const glm::vec2 min = -pivot * size;
+    const glm::vec2 max = min + size;
     const glm::vec2 corners[] = {min, {max.x, min.y}, max, {min.x, max.y}};
     glm::vec2 lo(INFINITY);
     glm::vec2 hi(-INFINITY);
@@ -152,8 +159,8 @@ glm::vec2 RectTransform::AnchoredToScreen(glm::vec2 anchored) const {
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPx) const {
-    ForceUpdate();
-    return RectContainsScreenPoint(GetTransform().LocalToWorld(), LocalMin(), Size(), screenPx);
+    const glm::vec2 size = LayoutChain();
+    return RectContainsScreenPoint(GetTransform().LocalToWorld(), -pivot * size, size, screenPx);
 }
 
 bool RectContainsScreenPoint(const glm::mat4& localToWorld, glm::vec2 min, glm::vec2 size, glm::vec2 screenPx) {

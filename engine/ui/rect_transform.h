@@ -79,6 +79,8 @@ protected:
     bool TakesFrameSteps() const override { return false; }
 
 private:
+    // ForceUpdate, returning this rectangle's size.
+    glm::vec2 LayoutChain() const;
     glm::vec2 ReferencePoint(glm::vec2 parentMin, glm::vec2 parentSize) const;
     glm::vec2 ReferencePoint() const;
     const RectTransform* ParentRect() const;

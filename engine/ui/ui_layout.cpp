@@ -24,7 +24,7 @@ struct UiParts {
     GraphicRaycaster* raycaster = nullptr;
     std::vector<Graphic*> graphics;
 
-    explicit UiParts(const GameObject& object) {
+    UiParts(const GameObject& object, bool withGraphics) {
         for (const auto& owned : object.Components()) {
             Component* component = owned.get();
             if (component->IsDestroyPending()) continue;
@@ -36,6 +36,8 @@ struct UiParts {
                 canvas = static_cast<Canvas*>(component);
             } else if (type == ComponentTypeOf<GraphicRaycaster>()) {
                 raycaster = static_cast<GraphicRaycaster*>(component);
+            } else if (!withGraphics) {
+                continue;
             } else if (auto* graphic = ComponentCast<Graphic>(component)) {
                 graphics.push_back(graphic);
             }
@@ -52,6 +54,9 @@ struct Frame {
 
 class Walker {
 public:
+    // Without graphics the walk only lays widgets out: no matrices, no lists.
+    explicit Walker(bool withGraphics) : _withGraphics(withGraphics) {}
+
     std::vector<Layer> layers;
 
     // A canvas with no canvas above it, on an object the scene walk reaches.
@@ -59,7 +64,8 @@ public:
         if (!canvas.Enabled()) return;
         Transform& transform = canvas.GetTransform();
         Frame parent;
-        if (Transform* above = transform.Parent()) parent.localToWorld = above->LocalToWorld();
+        Transform* above = transform.Parent();
+        if (above != nullptr && _withGraphics) parent.localToWorld = above->LocalToWorld();
         layers.push_back({&canvas, canvas.sortingOrder, {}});
         Visit(transform, layers.size() - 1, nullptr, parent, true);
     }
@@ -69,7 +75,7 @@ private:
                bool root) {
         GameObject& object = transform.GetGameObject();
         if (!object.ActiveSelf()) return;
-        const UiParts parts(object);
+        const UiParts parts(object, _withGraphics);
         if (parts.canvas != nullptr) {
             if (!parts.canvas->Enabled()) return;
             if (parts.raycaster != nullptr && parts.raycaster->Enabled()) raycaster = parts.raycaster;
@@ -85,7 +91,7 @@ private:
                                   : parts.rect->LayoutIn(parent.rectMin, parent.rectSize);
             frame.rectMin = -parts.rect->pivot * frame.rectSize;
         }
-        frame.localToWorld = parent.localToWorld * transform.LocalMatrix();
+        if (_withGraphics) frame.localToWorld = parent.localToWorld * transform.LocalMatrix();
 
         for (Graphic* graphic : parts.graphics) {
             if (!graphic->Enabled()) continue;
@@ -95,6 +101,8 @@ private:
         }
         for (Transform* child : transform.Children()) Visit(*child, layer, raycaster, frame, false);
     }
+
+    bool _withGraphics;
 };
 
 // The first canvas of each object that a walk from the roots meets before any
@@ -123,7 +131,7 @@ std::vector<Canvas*> RootCanvases(World& world) {
 }  // namespace
 
 std::vector<DrawnGraphic> LayoutUi(World& world) {
-    Walker walker;
+    Walker walker(true);
     for (Canvas* canvas : RootCanvases(world)) walker.Start(*canvas);
     std::stable_sort(walker.layers.begin(), walker.layers.end(),
                      [](const Layer& a, const Layer& b) { return a.sortingOrder < b.sortingOrder; });
@@ -132,6 +140,11 @@ std::vector<DrawnGraphic> LayoutUi(World& world) {
         drawn.insert(drawn.end(), layer.graphics.begin(), layer.graphics.end());
     }
     return drawn;
+}
+
+void LayoutCanvases(World& world) {
+    Walker walker(false);
+    for (Canvas* canvas : RootCanvases(world)) walker.Start(*canvas);
 }
 
 void RaycastDrawn(const std::vector<DrawnGraphic>& drawn, glm::vec2 screenPx,

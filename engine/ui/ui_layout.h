@@ -29,6 +29,9 @@ struct DrawnGraphic {
 // each in hierarchy order. Events, raycasts and the draw list all use it, so
 // what is drawn on top is what the pointer hits.
 std::vector<DrawnGraphic> LayoutUi(World& world);
+// The same layout without the list: for each frame's events, which need the
+// widgets in place before any Update but draw nothing.
+void LayoutCanvases(World& world);
 
 // Appends the raycast-target graphics of `drawn` under the point, topmost
 // first: those `raycaster` finds, or those any raycaster finds when null.
