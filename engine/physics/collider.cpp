@@ -15,8 +15,6 @@ std::uint64_t NextCreationOrder() {
 
 Collider::Collider() : _creationOrder(NextCreationOrder()) {}
 
-int Collider::Layer() const { return GetGameObject().Layer(); }
-
 void Collider::Awake() { GetWorld().System<PhysicsSystem>().Add(*this); }
 
 void Collider::OnDestroy() {

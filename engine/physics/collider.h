@@ -4,6 +4,7 @@
 
 #include "engine/physics/geometry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ public:
 
     // Seen by queries and contacts: enabled, on an active object, not being destroyed.
     bool IsLive() const { return IsActiveAndEnabled() && !IsDestroyPending(); }
-    int Layer() const;
+    int Layer() const { return GetGameObject().Layer(); }
     // Rises with every collider made; queries list colliders in this order.
     std::uint64_t CreationOrder() const { return _creationOrder; }
 
@@ -31,7 +32,10 @@ protected:
     bool TakesFrameSteps() const override { return false; }
 
 private:
+    friend class PhysicsSystem;
+
     std::uint64_t _creationOrder;
+    std::uint64_t _movingAtStep = 0;  // the last contact step a body moved it in
 };
 
 // A box of `size` around `center`, both in the object's local space.

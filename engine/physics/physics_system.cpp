@@ -18,9 +18,13 @@ void PhysicsSystem::Add(Collider& collider) {
                                });
     if (at != _colliders.end() && *at == &collider) return;
     _colliders.insert(at, &collider);
+    _sweepMembersChanged = true;
 }
 
-void PhysicsSystem::Remove(Collider& collider) { std::erase(_colliders, &collider); }
+void PhysicsSystem::Remove(Collider& collider) {
+    std::erase(_colliders, &collider);
+    _sweepMembersChanged = true;
+}
 
 void PhysicsSystem::Add(Rigidbody& body) {
     if (std::find(_bodies.begin(), _bodies.end(), &body) == _bodies.end()) _bodies.push_back(&body);
@@ -64,59 +68,86 @@ void PhysicsSystem::Tick(FrameStage stage) {
     if (stage == FrameStage::Physics) StepContacts();
 }
 
-void PhysicsSystem::FindTouching(std::vector<Contact>& touching) const {
-    std::vector<const GameObject*> moving;
+bool PhysicsSystem::MarkMoving() {
+    ++_step;
+    bool any = false;
     for (const Rigidbody* body : _bodies) {
-        if (body->IsActiveAndEnabled() && !body->IsDestroyPending()) {
-            moving.push_back(&body->GetGameObject());
+        if (!body->IsActiveAndEnabled() || body->IsDestroyPending()) continue;
+        any = true;
+        for (const auto& component : body->GetGameObject().Components()) {
+            if (auto* collider = ComponentCast<Collider>(component.get())) collider->_movingAtStep = _step;
         }
     }
-    if (moving.empty()) return;
-    std::sort(moving.begin(), moving.end());
+    return any;
+}
 
-    struct Entry {
-        Collider* collider;
-        Bounds bounds;
-        bool moving;
-    };
-    std::vector<Entry> live;
-    live.reserve(_colliders.size());
-    for (Collider* collider : _colliders) {
-        if (!collider->IsLive()) continue;
-        const Bounds bounds = collider->WorldBounds();
+void PhysicsSystem::FindTouching(std::vector<Contact>& touching) {
+    if (!MarkMoving()) return;
+
+    if (_sweepMembersChanged) {
+        _sweep.clear();
+        _sweep.reserve(_colliders.size());
+        for (Collider* collider : _colliders) {
+            _sweep.push_back({collider, &collider->GetGameObject(), {}, collider->CreationOrder(), false, false, false});
+        }
+        _sweepMembersChanged = false;
+        _sweepAxis = -1;
+    }
+
+    glm::vec3 low(std::numeric_limits<float>::infinity());
+    glm::vec3 high(-std::numeric_limits<float>::infinity());
+    for (SweepEntry& entry : _sweep) {
+        Collider& collider = *entry.collider;
+        entry.live = collider.IsLive();
+        if (!entry.live) continue;
+        entry.bounds = collider.WorldBounds();
         // A box with a NaN corner meets nothing, and would break the sort below.
-        if (glm::any(glm::isnan(bounds.min)) || glm::any(glm::isnan(bounds.max))) continue;
-        const bool isMoving =
-            std::binary_search(moving.begin(), moving.end(), &collider->GetGameObject());
-        live.push_back({collider, bounds, isMoving});
+        if (glm::any(glm::isnan(entry.bounds.min)) || glm::any(glm::isnan(entry.bounds.max))) {
+            entry.live = false;
+            continue;
+        }
+        entry.moving = collider._movingAtStep == _step;
+        entry.trigger = collider.isTrigger;
+        low = glm::min(low, entry.bounds.min);
+        high = glm::max(high, entry.bounds.max);
     }
 
     // Sort and sweep along the axis the boxes spread most on (the lane runs
     // along z, the row of a test may run along x): only boxes whose ranges on
-    // it meet are compared. Each overlapping pair is met once; the sort by
-    // key below fixes the order.
-    glm::vec3 low(std::numeric_limits<float>::infinity());
-    glm::vec3 high(-std::numeric_limits<float>::infinity());
-    for (const Entry& entry : live) {
-        low = glm::min(low, entry.bounds.min);
-        high = glm::max(high, entry.bounds.max);
-    }
+    // it meet are compared. Each overlapping pair is met once whatever the
+    // order of equal boxes; the sort by key below fixes the order.
     const glm::vec3 spread = high - low;
     const int axis = spread.z >= spread.x && spread.z >= spread.y ? 2 : (spread.y > spread.x ? 1 : 0);
-    std::sort(live.begin(), live.end(),
-              [axis](const Entry& a, const Entry& b) { return a.bounds.min[axis] < b.bounds.min[axis]; });
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        const Entry& a = live[i];
-        for (std::size_t j = i + 1; j < live.size() && live[j].bounds.min[axis] <= a.bounds.max[axis]; ++j) {
-            const Entry& b = live[j];
+    const auto before = [axis](const SweepEntry& a, const SweepEntry& b) {
+        return a.live && (!b.live || a.bounds.min[axis] < b.bounds.min[axis]);
+    };
+    if (axis != _sweepAxis) {
+        std::sort(_sweep.begin(), _sweep.end(), before);
+        _sweepAxis = axis;
+    } else {
+        for (std::size_t i = 1; i < _sweep.size(); ++i) {
+            if (!before(_sweep[i], _sweep[i - 1])) continue;
+            const SweepEntry moved = _sweep[i];
+            std::size_t at = i;
+            for (; at > 0 && before(moved, _sweep[at - 1]); --at) _sweep[at] = _sweep[at - 1];
+            _sweep[at] = moved;
+        }
+    }
+
+    for (std::size_t i = 0; i < _sweep.size() && _sweep[i].live; ++i) {
+        const SweepEntry& a = _sweep[i];
+        const float reach = a.bounds.max[axis];
+        for (std::size_t j = i + 1; j < _sweep.size() && _sweep[j].live && _sweep[j].bounds.min[axis] <= reach; ++j) {
+            const SweepEntry& b = _sweep[j];
             if (!a.moving && !b.moving) continue;
-            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-            if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
+            if (!a.trigger && !b.trigger) continue;
+            if (a.object == b.object) continue;
             if (!a.bounds.Intersects(b.bounds)) continue;
-            Collider* first = a.collider;
-            Collider* second = b.collider;
-            if (second->CreationOrder() < first->CreationOrder()) std::swap(first, second);
-            touching.push_back({{first->CreationOrder(), second->CreationOrder()}, first, second});
+            if (a.order < b.order) {
+                touching.push_back({{a.order, b.order}, a.collider, b.collider});
+            } else {
+                touching.push_back({{b.order, a.order}, b.collider, a.collider});
+            }
         }
     }
     std::sort(touching.begin(), touching.end(),
@@ -124,19 +155,21 @@ void PhysicsSystem::FindTouching(std::vector<Contact>& touching) const {
 }
 
 void PhysicsSystem::StepContacts() {
-    std::vector<Contact> touching;
+    std::vector<Contact>& touching = _found;
+    touching.clear();
     FindTouching(touching);
 
-    std::vector<Contact> entered;
-    std::vector<PairKey> keys;
-    keys.reserve(touching.size());
+    std::vector<Contact>& entered = _entered;
+    entered.clear();
+    std::vector<PairKey>& keys = _keys;
+    keys.clear();
     for (const Contact& contact : touching) {
         keys.push_back(contact.key);
         if (!std::binary_search(_touching.begin(), _touching.end(), contact.key)) {
             entered.push_back(contact);
         }
     }
-    _touching = std::move(keys);
+    _touching.swap(keys);
 
     // Contacts are found first and delivered after, so that handlers may move,
     // disable or destroy anything without disturbing the search.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -147,6 +151,74 @@ TEST_F(PhysicsContacts, ATriggerThatSwitchesItselfOffStillLetsTheVisitorHear) {
     EXPECT_EQ(Frame(), none);
     MoveTo(unit, 0.1f);
     EXPECT_EQ(Frame(), none);
+}
+
+// The sweep keeps its order from step to step. Whatever moves, switches
+// axis, comes or goes, each step's entries must be those a comparison of
+// every pair would give, in creation order.
+TEST_F(PhysicsContacts, ASceneThatKeepsChangingMeetsWhatEveryPairComparedWouldMeet) {
+    std::mt19937 random(5);
+    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    std::vector<Ref<GameObject>> fixed;
+    std::vector<GameObject*> movers;
+    std::vector<Ref<GameObject>> order;  // every object ever made, as made
+    auto makeFixed = [&] {
+        const std::string name = "F" + std::to_string(order.size());
+        GameObject& box = Make(name, uniform(0.0f, 40.0f), true, false);
+        box.GetTransform().SetPosition({uniform(-3.0f, 3.0f), 0.0f, uniform(0.0f, 40.0f)});
+        fixed.emplace_back(box);
+        order.emplace_back(box);
+    };
+    for (int i = 0; i < 40; ++i) makeFixed();
+    for (int i = 0; i < 5; ++i) {
+        GameObject& mover = Make("M" + std::to_string(i), 0.0f, false, true);
+        movers.push_back(&mover);
+        order.emplace_back(mover);
+    }
+
+    std::set<std::pair<std::size_t, std::size_t>> before;
+    for (int frame = 0; frame < 240; ++frame) {
+        for (GameObject* mover : movers) {
+            glm::vec3 at = mover->GetTransform().Position();
+            at.z += uniform(-0.5f, 1.5f);
+            at.x = uniform(-3.0f, 3.0f);
+            // Now and then far out sideways, so that the sweep turns to x and back.
+            if (frame % 50 == 25) at.x = 200.0f;
+            mover->GetTransform().SetPosition(at);
+        }
+        if (frame % 7 == 3) {
+            if (GameObject* gone = fixed[static_cast<std::size_t>(frame) % fixed.size()].Get()) world.Destroy(*gone);
+            makeFixed();
+        }
+        if (frame % 11 == 5) {
+            if (GameObject* box = fixed[static_cast<std::size_t>(frame * 3) % fixed.size()].Get()) {
+                box->SetActive(!box->ActiveSelf());
+            }
+        }
+
+        std::set<std::pair<std::size_t, std::size_t>> now;
+        std::vector<std::string> expected;
+        for (std::size_t a = 0; a < order.size(); ++a) {
+            for (std::size_t b = a + 1; b < order.size(); ++b) {
+                GameObject* first = order[a].Get();
+                GameObject* second = order[b].Get();
+                if (first == nullptr || second == nullptr) continue;
+                if (first->IsDestroyPending() || second->IsDestroyPending()) continue;
+                auto* one = first->GetComponent<BoxCollider>();
+                auto* other = second->GetComponent<BoxCollider>();
+                if (!one->IsLive() || !other->IsLive() || one->isTrigger == other->isTrigger) continue;
+                if (!one->WorldBounds().Intersects(other->WorldBounds())) continue;
+                now.insert({a, b});
+                if (before.contains({a, b})) continue;
+                const std::string trigger = one->isTrigger ? first->Name() : second->Name();
+                const std::string visitor = one->isTrigger ? second->Name() : first->Name();
+                expected.push_back(trigger + "<-" + visitor);
+                expected.push_back(visitor + "<-" + trigger);
+            }
+        }
+        before = std::move(now);
+        ASSERT_EQ(Frame(), expected) << "frame " << frame;
+    }
 }
 
 }  // namespace
