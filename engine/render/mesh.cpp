@@ -188,6 +188,18 @@ std::optional<MeshPart> ParsePart(const nlohmann::json& part, std::string& error
     return out;
 }
 
+// Exactly what AppendPart emits, so that a mesh's vertices are allocated once.
+std::size_t PartVertexCount(const MeshPart& part, Detail detail) {
+    const auto segments = static_cast<std::size_t>(detail.segments);
+    switch (part.shape) {
+        case PrimitiveShape::Box: return 36;
+        case PrimitiveShape::Cylinder: return segments * 12;
+        case PrimitiveShape::Cone: return segments * 6;
+        case PrimitiveShape::Sphere: return segments * static_cast<std::size_t>(2 * detail.rings - 2) * 3;
+    }
+    return 0;
+}
+
 void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>& out) {
     PartBuilder builder(part, detail, out);
     switch (part.shape) {
@@ -202,18 +214,47 @@ void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>& ou
 
 void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) { AppendPart(part, kFullDetail, out); }
 
-Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : Mesh(std::move(name), std::move(parts), kFullDetail) {
-    Finish(_boundsMin, _boundsMax, true);
+Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : _name(std::move(name)), _parts(std::move(parts)) {
+    // Scenery wide enough to be cut is drawn only by its pieces: the whole's
+    // triangles are measured one part at a time and not kept.
+    const bool mayCut = _parts.size() >= kPieceMinParts;
+    std::vector<MeshVertex> scratch;
+    std::size_t count = 0;
+    for (const MeshPart& part : _parts) count += PartVertexCount(part, kFullDetail);
+    if (!mayCut) _vertices.reserve(count);
+    for (const MeshPart& part : _parts) {
+        std::vector<MeshVertex>& out = mayCut ? scratch : _vertices;
+        const std::size_t first = mayCut ? 0 : out.size();
+        if (mayCut) scratch.clear();
+        AppendPart(part, kFullDetail, out);
+        Extend(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    }
+    const glm::vec3 extent = _boundsMax - _boundsMin;
+    const bool cut = mayCut && std::max(extent.x, extent.z) > 2.0f * kPieceSide;
+    if (mayCut && !cut) {
+        _vertices.reserve(count);
+        for (const MeshPart& part : _parts) AppendPart(part, kFullDetail, _vertices);
+    }
+    Finish(_boundsMin, _boundsMax, cut);
 }
 
 Mesh::Mesh(std::string name, std::vector<MeshPart> parts, Detail detail)
     : _name(std::move(name)), _parts(std::move(parts)) {
+    std::size_t count = 0;
+    for (const MeshPart& part : _parts) count += PartVertexCount(part, detail);
+    _vertices.reserve(count);
     for (const MeshPart& part : _parts) AppendPart(part, detail, _vertices);
-    if (_vertices.empty()) return;
-    _boundsMin = _boundsMax = _vertices.front().position;
-    for (const MeshVertex& vertex : _vertices) {
-        _boundsMin = glm::min(_boundsMin, vertex.position);
-        _boundsMax = glm::max(_boundsMax, vertex.position);
+    Extend(_vertices.begin(), _vertices.end());
+}
+
+void Mesh::Extend(std::vector<MeshVertex>::const_iterator first, std::vector<MeshVertex>::const_iterator last) {
+    for (auto it = first; it != last; ++it) {
+        if (!_bounded) {
+            _boundsMin = _boundsMax = it->position;
+            _bounded = true;
+        }
+        _boundsMin = glm::min(_boundsMin, it->position);
+        _boundsMax = glm::max(_boundsMax, it->position);
     }
 }
 
@@ -224,15 +265,15 @@ void Mesh::Finish(glm::vec3 mappingMin, glm::vec3 mappingMax, bool cut) {
         if (part.shape == PrimitiveShape::Box) continue;
         _roundRadius = std::max(_roundRadius, 0.5f * std::max({part.size.x, part.size.y, part.size.z}));
     }
-    if (_roundRadius > 0.0f) {
+    // A cut mesh's pieces have coarse copies of their own.
+    if (_roundRadius > 0.0f && !cut) {
         std::shared_ptr<Mesh> coarse(new Mesh(_name, _parts, kCoarseDetail));
         coarse->_mappingMin = mappingMin;
         coarse->_mappingMax = mappingMax;
         coarse->_roundRadius = _roundRadius;
         _coarse = std::move(coarse);
     }
-    const glm::vec3 extent = _boundsMax - _boundsMin;
-    if (!cut || _parts.size() < kPieceMinParts || std::max(extent.x, extent.z) <= 2.0f * kPieceSide) return;
+    if (!cut) return;
     // Parts grouped by where they stand on the ground, in scene order within a group.
     std::map<std::pair<int, int>, std::vector<MeshPart>> cells;
     for (const MeshPart& part : _parts) {

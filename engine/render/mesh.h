@@ -43,7 +43,8 @@ public:
 
     const std::string& Name() const { return _name; }
     const std::vector<MeshPart>& Parts() const { return _parts; }
-    // Three vertices per triangle, counter-clockwise seen from outside.
+    // Three vertices per triangle, counter-clockwise seen from outside; none
+    // for a mesh cut into pieces, which are drawn instead.
     const std::vector<MeshVertex>& Vertices() const { return _vertices; }
     glm::vec3 BoundsMin() const { return _boundsMin; }
     glm::vec3 BoundsMax() const { return _boundsMax; }
@@ -53,7 +54,8 @@ public:
     glm::vec3 MappingMax() const { return _mappingMax; }
 
     // The same parts with half the segments, for a mesh whose round parts
-    // are small on screen; null when it has none (boxes are exact).
+    // are small on screen; null when it has none (boxes are exact) or is cut
+    // into pieces.
     const std::shared_ptr<const Mesh>& Coarse() const { return _coarse; }
     // Half the largest extent of a round part: what decides whether the
     // coarse copy shows.
@@ -65,12 +67,15 @@ public:
 private:
     Mesh(std::string name, std::vector<MeshPart> parts, MeshDetail detail);
     void Finish(glm::vec3 mappingMin, glm::vec3 mappingMax, bool cut);
+    // Grows the bounds over these vertices.
+    void Extend(std::vector<MeshVertex>::const_iterator first, std::vector<MeshVertex>::const_iterator last);
 
     std::string _name;
     std::vector<MeshPart> _parts;
     std::vector<MeshVertex> _vertices;
     glm::vec3 _boundsMin{0.0f};
     glm::vec3 _boundsMax{0.0f};
+    bool _bounded = false;
     glm::vec3 _mappingMin{0.0f};
     glm::vec3 _mappingMax{0.0f};
     float _roundRadius = 0.0f;

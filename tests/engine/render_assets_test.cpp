@@ -96,7 +96,12 @@ TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
         EXPECT_EQ(piece->Coarse()->MappingMax(), wide.BoundsMax());
     }
     EXPECT_EQ(parts, lane.size());
-    EXPECT_EQ(vertices, wide.Vertices().size());
+    // The whole is drawn by its pieces only, so it keeps no triangles of its own.
+    std::vector<MeshVertex> whole;
+    for (const MeshPart& part : lane) AppendPartTriangles(part, whole);
+    EXPECT_EQ(vertices, whole.size());
+    EXPECT_TRUE(wide.Vertices().empty());
+    EXPECT_EQ(wide.Coarse(), nullptr);
 }
 
 TEST(RenderMesh, PartsDefaultAndCombine) {
