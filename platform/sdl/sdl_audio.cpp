@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "platform/sdl/mixer_library.h"
 
 namespace platform {
 namespace {
@@ -22,28 +22,52 @@ int MixVolume(float volume) {
 }  // namespace
 
 SdlAudio::SdlAudio() {
+    // Started once every member is made.
+    _opener = std::thread([this] { Open(); });
+}
+
+void SdlAudio::Open() {
+    _warn = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Warning(fmt::format("No audio: {}; the game runs silent", SDL_GetError()));
+        _note = fmt::format("No audio: {}; the game runs silent", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        engine::Log::Warning(fmt::format("No audio device: {}; the game runs silent", Mix_GetError()));
+    std::string error;
+    _mixer = MixerLibrary::Get(error);
+    if (_mixer == nullptr) {
+        _note = fmt::format("No audio: {}; the game runs silent", error);
+        return;
+    }
+    if (_mixer->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        _note = fmt::format("No audio device: {}; the game runs silent", SDL_GetError());
         // The subsystem stays up: shutting it down waits about 100 ms for
-        // SDL's device-watching thread, on the way to the first frame.
+        // SDL's device-watching thread.
         return;
     }
     _open = true;
-    Mix_QuerySpec(&_deviceRate, &_deviceFormat, &_deviceChannels);
-    _channelVoice.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
-    engine::Log::Info(fmt::format("Audio on {}: {} Hz, {} channels", SDL_GetCurrentAudioDriver(),
-                                  _deviceRate, _deviceChannels));
+    _warn = false;
+    _mixer->QuerySpec(&_deviceRate, &_deviceFormat, &_deviceChannels);
+    _channelVoice.assign(static_cast<std::size_t>(_mixer->AllocateChannels(kInitialChannels)), 0);
+    _note = fmt::format("Audio on {}: {} Hz, {} channels", SDL_GetCurrentAudioDriver(), _deviceRate, _deviceChannels);
+}
+
+void SdlAudio::Ready() const {
+    if (_noted) return;
+    if (_opener.joinable()) _opener.join();
+    _noted = true;
+    if (_warn) {
+        engine::Log::Warning(_note);
+    } else {
+        engine::Log::Info(_note);
+    }
 }
 
 SdlAudio::~SdlAudio() {
+    Ready();
     if (!_open) return;
-    Mix_HaltChannel(-1);
-    for (auto& [key, converted] : _clips) Mix_FreeChunk(converted.chunk);
-    Mix_CloseAudio();
+    _mixer->HaltChannel(-1);
+    for (auto& [key, converted] : _clips) _mixer->FreeChunk(converted.chunk);
+    _mixer->CloseAudio();
     // The subsystem is left to the process's end, for the same wait.
 }
 
@@ -70,7 +94,7 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const engine::AudioClip>& cl
         return nullptr;
     }
     converted.pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
-    converted.chunk = Mix_QuickLoad_RAW(converted.pcm.data(), static_cast<Uint32>(converted.pcm.size()));
+    converted.chunk = _mixer->QuickLoad_RAW(converted.pcm.data(), static_cast<Uint32>(converted.pcm.size()));
     if (converted.chunk == nullptr) return nullptr;
     Mix_Chunk* chunk = converted.chunk;
     _clips.emplace(clip.get(), std::move(converted));
@@ -78,26 +102,28 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const engine::AudioClip>& cl
 }
 
 engine::VoiceId SdlAudio::Play(const engine::VoiceRequest& request) {
+    Ready();
     if (!_open || !request.clip) return 0;
     Mix_Chunk* chunk = ChunkFor(request.clip);
     if (chunk == nullptr) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, request.loop ? -1 : 0);
+    int channel = _mixer->PlayChannel(-1, chunk, request.loop ? -1 : 0);
     if (channel < 0) {
         // Every channel is busy: make room rather than drop the sound.
-        _channelVoice.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(_channelVoice.size()) * 2)), 0);
-        channel = Mix_PlayChannel(-1, chunk, request.loop ? -1 : 0);
+        _channelVoice.resize(static_cast<std::size_t>(_mixer->AllocateChannels(static_cast<int>(_channelVoice.size()) * 2)), 0);
+        channel = _mixer->PlayChannel(-1, chunk, request.loop ? -1 : 0);
     }
     if (channel < 0 || static_cast<std::size_t>(channel) >= _channelVoice.size()) {
-        engine::Log::Warning(fmt::format("Clip {} not played: {}", request.clip->name, Mix_GetError()));
+        engine::Log::Warning(fmt::format("Clip {} not played: {}", request.clip->name, SDL_GetError()));
         return 0;
     }
-    Mix_Volume(channel, MixVolume(request.volume));
+    _mixer->Volume(channel, MixVolume(request.volume));
     const engine::VoiceId voice = _nextVoice++;
     _channelVoice[static_cast<std::size_t>(channel)] = voice;
     return voice;
 }
 
 int SdlAudio::ChannelOf(engine::VoiceId voice) const {
+    Ready();
     if (voice == 0) return -1;
     auto it = std::find(_channelVoice.begin(), _channelVoice.end(), voice);
     return it == _channelVoice.end() ? -1 : static_cast<int>(it - _channelVoice.begin());
@@ -106,18 +132,18 @@ int SdlAudio::ChannelOf(engine::VoiceId voice) const {
 void SdlAudio::Stop(engine::VoiceId voice) {
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    _mixer->HaltChannel(channel);
     _channelVoice[static_cast<std::size_t>(channel)] = 0;
 }
 
 void SdlAudio::SetVolume(engine::VoiceId voice, float volume) {
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    if (channel >= 0) _mixer->Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(engine::VoiceId voice) const {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && _mixer->Playing(channel) != 0;
 }
 
 }  // namespace platform

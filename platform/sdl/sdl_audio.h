@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -16,15 +17,25 @@ namespace platform {
 // game's effect channels can overlap their one-shots and its looping channel
 // keeps playing under them. Without an audio device it stays silent: every
 // Play answers 0.
+struct MixerLibrary;
+
 class SdlAudio final : public engine::AudioBackend {
 public:
-    // Opens the default device (or the one SDL_AUDIODRIVER names).
+    // Opens the default device (or the one SDL_AUDIODRIVER names) on a thread
+    // of its own, off the way to the first frame: loading the mixer and
+    // probing the drivers take longer than the rest of the window's start.
+    // The first call that needs the device waits for it.
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool IsOpen() const { return _open; }
+    // Waits for the opening thread once, then logs what it found.
+    void Ready() const;
+    bool IsOpen() const {
+        Ready();
+        return _open;
+    }
 
     engine::VoiceId Play(const engine::VoiceRequest& request) override;
     void Stop(engine::VoiceId voice) override;
@@ -38,10 +49,17 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
+    // On the opening thread; says how it went in `note` rather than the log.
+    void Open();
     Mix_Chunk* ChunkFor(const std::shared_ptr<const engine::AudioClip>& clip);
     // The mixer channel the voice still owns, or -1.
     int ChannelOf(engine::VoiceId voice) const;
 
+    mutable std::thread _opener;
+    mutable bool _noted = false;
+    std::string _note;
+    bool _warn = false;
+    const MixerLibrary* _mixer = nullptr;
     bool _open = false;
     int _deviceRate = 0;
     std::uint16_t _deviceFormat = 0;

@@ -62,12 +62,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
     if (!platform->_renderer) return nullptr;
 
     engine::EnsureRenderAssetLoaders();
+    platform->_haptics = std::make_unique<SdlHaptics>();
+    engine::Haptics::SetBackend(platform->_haptics.get());
+    // After every other subsystem: SDL counts their starts without a lock,
+    // and the audio starts on a thread of its own.
     if (settings.audio) {
         platform->_audio = std::make_unique<SdlAudio>();
         engine::Audio::SetBackend(platform->_audio.get());
     }
-    platform->_haptics = std::make_unique<SdlHaptics>();
-    engine::Haptics::SetBackend(platform->_haptics.get());
     const glm::ivec2 size = platform->WindowSize();
     engine::Screen::SetSize(size.x, size.y);
     platform->_counterFrequency = SDL_GetPerformanceFrequency();
@@ -248,6 +250,9 @@ void SdlPlatform::Present(engine::World& world) {
     // offscreen buffer returns before it is drawn).
     if (_renderer->Software()) glFinish();
     SDL_GL_SwapWindow(_window);
+    // The device was opened while the first frame was made; its log line
+    // comes in order after it.
+    if (!_presented && _audio) _audio->Ready();
     _presented = true;
 }
 
