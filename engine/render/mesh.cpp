@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -200,6 +201,15 @@ std::size_t PartVertexCount(const MeshPart& part, Detail detail) {
     return 0;
 }
 
+float RoundRadiusOf(const std::vector<MeshPart>& parts) {
+    float radius = 0.0f;
+    for (const MeshPart& part : parts) {
+        if (part.shape == PrimitiveShape::Box) continue;
+        radius = std::max(radius, 0.5f * std::max({part.size.x, part.size.y, part.size.z}));
+    }
+    return radius;
+}
+
 void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>& out) {
     PartBuilder builder(part, detail, out);
     switch (part.shape) {
@@ -215,76 +225,73 @@ void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>& ou
 void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) { AppendPart(part, kFullDetail, out); }
 
 Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : _name(std::move(name)), _parts(std::move(parts)) {
-    // Scenery wide enough to be cut is drawn only by its pieces: the whole's
-    // triangles are measured one part at a time and not kept.
-    const bool mayCut = _parts.size() >= kPieceMinParts;
-    std::vector<MeshVertex> scratch;
-    std::size_t count = 0;
-    for (const MeshPart& part : _parts) count += PartVertexCount(part, kFullDetail);
-    if (!mayCut) _vertices.reserve(count);
+    // Whether to cut goes by the parts' boxes, so that scenery drawn only by
+    // its pieces never builds the whole's triangles.
+    glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const MeshPart& part : _parts) {
-        std::vector<MeshVertex>& out = mayCut ? scratch : _vertices;
-        const std::size_t first = mayCut ? 0 : out.size();
-        if (mayCut) scratch.clear();
-        AppendPart(part, kFullDetail, out);
-        Extend(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        const glm::mat3 turn = glm::mat3_cast(QuatFromEuler(part.rotation));
+        glm::vec3 half(0.0f);
+        for (int axis = 0; axis < 3; ++axis) half += glm::abs(turn[axis]) * (0.5f * part.size[axis]);
+        low = glm::min(low, part.offset - half);
+        high = glm::max(high, part.offset + half);
     }
-    const glm::vec3 extent = _boundsMax - _boundsMin;
-    const bool cut = mayCut && std::max(extent.x, extent.z) > 2.0f * kPieceSide;
-    if (mayCut && !cut) {
-        _vertices.reserve(count);
-        for (const MeshPart& part : _parts) AppendPart(part, kFullDetail, _vertices);
+    const glm::vec3 spread = high - low;
+    if (_parts.size() < kPieceMinParts || std::max(spread.x, spread.z) <= 2.0f * kPieceSide) {
+        Build(kFullDetail);
+        Finish(_boundsMin, _boundsMax);
+        return;
     }
-    Finish(_boundsMin, _boundsMax, cut);
+    // Parts grouped by where they stand on the ground, in scene order within a group.
+    std::map<std::pair<int, int>, std::vector<MeshPart>> cells;
+    for (const MeshPart& part : _parts) {
+        const glm::vec3 at = (part.offset - low) / kPieceSide;
+        cells[{static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.z))}].push_back(part);
+    }
+    std::vector<std::shared_ptr<Mesh>> pieces;
+    for (auto& [cell, parts] : cells) {
+        std::shared_ptr<Mesh> piece(new Mesh(fmt::format("{}#{}", _name, pieces.size()), std::move(parts), PiecePart{}));
+        piece->Build(kFullDetail);
+        _boundsMin = pieces.empty() ? piece->_boundsMin : glm::min(_boundsMin, piece->_boundsMin);
+        _boundsMax = pieces.empty() ? piece->_boundsMax : glm::max(_boundsMax, piece->_boundsMax);
+        pieces.push_back(std::move(piece));
+    }
+    _mappingMin = _boundsMin;
+    _mappingMax = _boundsMax;
+    _roundRadius = RoundRadiusOf(_parts);
+    // Each piece maps textures over the whole and has its own coarse copy.
+    for (auto& piece : pieces) {
+        piece->Finish(_boundsMin, _boundsMax);
+        _pieces.push_back(std::move(piece));
+    }
 }
 
-Mesh::Mesh(std::string name, std::vector<MeshPart> parts, Detail detail)
-    : _name(std::move(name)), _parts(std::move(parts)) {
+Mesh::Mesh(std::string name, std::vector<MeshPart> parts, PiecePart)
+    : _name(std::move(name)), _parts(std::move(parts)) {}
+
+void Mesh::Build(Detail detail) {
     std::size_t count = 0;
     for (const MeshPart& part : _parts) count += PartVertexCount(part, detail);
     _vertices.reserve(count);
     for (const MeshPart& part : _parts) AppendPart(part, detail, _vertices);
-    Extend(_vertices.begin(), _vertices.end());
-}
-
-void Mesh::Extend(std::vector<MeshVertex>::const_iterator first, std::vector<MeshVertex>::const_iterator last) {
-    for (auto it = first; it != last; ++it) {
-        if (!_bounded) {
-            _boundsMin = _boundsMax = it->position;
-            _bounded = true;
-        }
-        _boundsMin = glm::min(_boundsMin, it->position);
-        _boundsMax = glm::max(_boundsMax, it->position);
+    if (_vertices.empty()) return;
+    _boundsMin = _boundsMax = _vertices.front().position;
+    for (const MeshVertex& vertex : _vertices) {
+        _boundsMin = glm::min(_boundsMin, vertex.position);
+        _boundsMax = glm::max(_boundsMax, vertex.position);
     }
 }
 
-void Mesh::Finish(glm::vec3 mappingMin, glm::vec3 mappingMax, bool cut) {
+void Mesh::Finish(glm::vec3 mappingMin, glm::vec3 mappingMax) {
     _mappingMin = mappingMin;
     _mappingMax = mappingMax;
-    for (const MeshPart& part : _parts) {
-        if (part.shape == PrimitiveShape::Box) continue;
-        _roundRadius = std::max(_roundRadius, 0.5f * std::max({part.size.x, part.size.y, part.size.z}));
-    }
-    // A cut mesh's pieces have coarse copies of their own.
-    if (_roundRadius > 0.0f && !cut) {
-        std::shared_ptr<Mesh> coarse(new Mesh(_name, _parts, kCoarseDetail));
-        coarse->_mappingMin = mappingMin;
-        coarse->_mappingMax = mappingMax;
-        coarse->_roundRadius = _roundRadius;
-        _coarse = std::move(coarse);
-    }
-    if (!cut) return;
-    // Parts grouped by where they stand on the ground, in scene order within a group.
-    std::map<std::pair<int, int>, std::vector<MeshPart>> cells;
-    for (const MeshPart& part : _parts) {
-        const glm::vec3 at = (part.offset - _boundsMin) / kPieceSide;
-        cells[{static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.z))}].push_back(part);
-    }
-    for (auto& [cell, parts] : cells) {
-        std::shared_ptr<Mesh> piece(new Mesh(fmt::format("{}#{}", _name, _pieces.size()), std::move(parts), kFullDetail));
-        piece->Finish(mappingMin, mappingMax, false);
-        _pieces.push_back(std::move(piece));
-    }
+    _roundRadius = RoundRadiusOf(_parts);
+    if (_roundRadius <= 0.0f) return;
+    std::shared_ptr<Mesh> coarse(new Mesh(_name, _parts, PiecePart{}));
+    coarse->Build(kCoarseDetail);
+    coarse->_mappingMin = mappingMin;
+    coarse->_mappingMax = mappingMax;
+    coarse->_roundRadius = _roundRadius;
+    _coarse = std::move(coarse);
 }
 
 std::shared_ptr<Mesh> ParseMesh(const nlohmann::json& description, std::string name,

@@ -65,17 +65,19 @@ public:
     const std::vector<std::shared_ptr<const Mesh>>& Pieces() const { return _pieces; }
 
 private:
-    Mesh(std::string name, std::vector<MeshPart> parts, MeshDetail detail);
-    void Finish(glm::vec3 mappingMin, glm::vec3 mappingMax, bool cut);
-    // Grows the bounds over these vertices.
-    void Extend(std::vector<MeshVertex>::const_iterator first, std::vector<MeshVertex>::const_iterator last);
+    // The parts alone, for a piece or a coarse copy that is built next.
+    struct PiecePart {};
+    Mesh(std::string name, std::vector<MeshPart> parts, PiecePart);
+    // The triangles at this detail, and their bounds.
+    void Build(MeshDetail detail);
+    // The texture mapping box, and the coarse copy when there are round parts.
+    void Finish(glm::vec3 mappingMin, glm::vec3 mappingMax);
 
     std::string _name;
     std::vector<MeshPart> _parts;
     std::vector<MeshVertex> _vertices;
     glm::vec3 _boundsMin{0.0f};
     glm::vec3 _boundsMax{0.0f};
-    bool _bounded = false;
     glm::vec3 _mappingMin{0.0f};
     glm::vec3 _mappingMax{0.0f};
     float _roundRadius = 0.0f;
