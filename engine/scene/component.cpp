@@ -29,14 +29,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _awoken && _gameObject->ActiveInHierarchy();
-}
-
-bool Component::IsDestroyPending() const {
-    return _destroyPending || _gameObject->IsDestroyPending();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     return GetWorld().Routines().Start(*this, std::move(routine));
 }

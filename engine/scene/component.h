@@ -31,8 +31,9 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
-    bool IsDestroyPending() const;
+    // Inline in game_object.h: asked for every component and collider each frame.
+    inline bool IsActiveAndEnabled() const;
+    inline bool IsDestroyPending() const;
 
     template <class T>
     T* GetComponent() const;

@@ -127,6 +127,10 @@ private:
     std::vector<std::unique_ptr<Component>> _components;  // the transform first
 };
 
+bool Component::IsActiveAndEnabled() const { return _enabled && _awoken && _gameObject->ActiveInHierarchy(); }
+
+bool Component::IsDestroyPending() const { return _destroyPending || _gameObject->IsDestroyPending(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();

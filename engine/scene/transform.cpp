@@ -95,10 +95,17 @@ glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
     return Rotation() * direction;
 }
 
-std::uint64_t Transform::WorldChangeStamp() const {
-    std::uint64_t latest = 0;
-    for (const Transform* at = this; at != nullptr; at = at->_parent) latest = std::max(latest, at->_changeStamp);
-    return latest;
+void Transform::MarkWorldStampStale() {
+    _worldStampStale = true;
+    for (Transform* child : _children) {
+        if (!child->_worldStampStale) child->MarkWorldStampStale();
+    }
+}
+
+std::uint64_t Transform::RefreshWorldStamp() const {
+    _worldStamp = _parent != nullptr ? std::max(_changeStamp, _parent->WorldChangeStamp()) : _changeStamp;
+    _worldStampStale = false;
+    return _worldStamp;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

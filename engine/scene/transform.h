@@ -78,7 +78,11 @@ public:
     // Rises whenever this transform or an ancestor moves, turns, scales or
     // changes parent, so that world-space results can be cached: a result
     // made when ChangeCount() was N holds while WorldChangeStamp() <= N.
-    std::uint64_t WorldChangeStamp() const;
+    // Remembered until a change above or here marks it stale.
+    std::uint64_t WorldChangeStamp() const {
+        if (!_worldStampStale) return _worldStamp;
+        return RefreshWorldStamp();
+    }
     static std::uint64_t ChangeCount() { return s_changes; }
 
     int SiblingIndex() const;
@@ -92,7 +96,15 @@ protected:
 private:
     friend class World;
 
-    void Touch() { _changeStamp = ++s_changes; }
+    void Touch() {
+        _changeStamp = ++s_changes;
+        if (!_worldStampStale) MarkWorldStampStale();
+    }
+    // Marks this subtree's world stamps stale. A stale transform's subtree is
+    // all stale already, so the walk stops there: moving one object many
+    // times a frame walks its subtree once.
+    void MarkWorldStampStale();
+    std::uint64_t RefreshWorldStamp() const;
 
     static inline std::uint64_t s_changes = 0;
 
@@ -102,6 +114,8 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     std::uint64_t _changeStamp = ++s_changes;
+    mutable std::uint64_t _worldStamp = 0;
+    mutable bool _worldStampStale = true;
 };
 
 }  // namespace engine

@@ -91,9 +91,14 @@ TEST(PhysicsBounds, FollowTheWholeTransformChain) {
 TEST(PhysicsBounds, FollowEveryChangeAfterTheyWereAskedFor) {
     World world;
     GameObject& holder = world.CreateObject("Holder");
-    GameObject& parent = world.CreateObject("Parent");
+    GameObject& top = world.CreateObject("Top");
+    GameObject& parent = world.CreateObject("Parent", &top.GetTransform());
     GameObject& child = MakeBox(world, "Child", {0, 0, 0}, 0, glm::vec3(1.0f), &parent.GetTransform());
     auto& box = *child.GetComponent<BoxCollider>();
+    // A box on the middle object, asked between changes, so that stamps up
+    // the chain are fresh while the child's are not.
+    auto& middle = parent.AddComponent<BoxCollider>();
+    middle.center = {0, 100, 0};  // out of the queries' way
     Transform& above = parent.GetTransform();
     Transform& self = child.GetTransform();
     const std::vector<std::pair<const char*, std::function<void()>>> changes{
@@ -102,6 +107,12 @@ TEST(PhysicsBounds, FollowEveryChangeAfterTheyWereAskedFor) {
         {"parent scaled", [&] { above.SetLocalScale({2, 1, 3}); }},
         {"child moved", [&] { self.SetLocalPosition({0, 2, 0}); }},
         {"child turned", [&] { self.Rotate({45, 0, 0}); }},
+        {"grandparent moved", [&] { top.GetTransform().SetPosition({0, 0, 3}); }},
+        {"grandparent moved twice, the middle asked between", [&] {
+             top.GetTransform().SetPosition({0, 4, 3});
+             middle.WorldBounds();
+             top.GetTransform().SetPosition({2, 4, 3});
+         }},
         {"box centre", [&] { box.center = {1, 0, 0}; }},
         {"box size", [&] { box.size = {4, 1, 1}; }},
         {"holder moved, then taken as parent", [&] {
@@ -113,6 +124,7 @@ TEST(PhysicsBounds, FollowEveryChangeAfterTheyWereAskedFor) {
     box.WorldBounds();
     for (const auto& [name, change] : changes) {
         const Bounds before = box.WorldBounds();
+        middle.WorldBounds();
         change();
         const Bounds expected = Bounds::OfTransformedBox(self.LocalToWorld(), box.center, box.size);
         const Bounds actual = box.WorldBounds();
