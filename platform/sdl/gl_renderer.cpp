@@ -78,27 +78,25 @@ void main() {
 }
 )";
 
-// Also built twice: plain panels and veils, some the whole screen, are
-// drawn with the white texture.
-constexpr const char* kQuadFragment = R"(
+// One program for plain and textured quads alike: plain panels and veils
+// sample the white texel. A second program would cost every start a link and
+// the software renderer's compile of its own triangle set-up routine (one for
+// each distinct set of fragment inputs), more than the few panel pixels cost.
+constexpr const char* kQuadFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform bool uCoverage;
 out vec4 fragColor;
 void main() {
-#ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     if (uCoverage) texel = vec4(1.0, 1.0, 1.0, texel.r);
     fragColor = texel * vColor;
-#else
-    fragColor = vColor;
-#endif
     if (fragColor.a < 0.004) discard;
 }
 )";
 
-// A fragment source of the two above, with or without its texture.
+// The mesh fragment source, with or without its texture.
 std::string FragmentSource(const char* body, bool textured) {
     return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + body;
 }
@@ -261,13 +259,10 @@ bool GlRenderer::Init(const std::filesystem::path& fontCache, std::string& error
         built.uniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
                           mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
     }
-    for (const bool textured : {false, true}) {
-        QuadProgram& built = _quadPrograms[textured ? 1 : 0];
-        built.program = BuildProgram(kQuadVertex, FragmentSource(kQuadFragment, textured), error);
-        if (built.program == 0) return false;
-        auto quad = [&](const char* name) { return glGetUniformLocation(built.program, name); };
-        built.uniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
-    }
+    _quadProgram.program = BuildProgram(kQuadVertex, kQuadFragment, error);
+    if (_quadProgram.program == 0) return false;
+    auto quad = [&](const char* name) { return glGetUniformLocation(_quadProgram.program, name); };
+    _quadProgram.uniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
 
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
@@ -318,7 +313,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &_quadVbo);
     glDeleteVertexArrays(1, &_quadVao);
     for (const MeshProgram& mesh : _meshPrograms) glDeleteProgram(mesh.program);
-    for (const QuadProgram& quad : _quadPrograms) glDeleteProgram(quad.program);
+    glDeleteProgram(_quadProgram.program);
     glDeleteFramebuffers(1, &_captureBuffer);
     glDeleteRenderbuffers(1, &_captureColor);
     glDeleteRenderbuffers(1, &_captureDepth);
@@ -481,7 +476,7 @@ void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const 
 void GlRenderer::FlushQuads() {
     if (_quads.empty()) return;
     glDisable(GL_CULL_FACE);  // quads show both sides
-    const QuadProgram& quad = _quadPrograms[_quadTexture == _whiteTexture && !_quadCoverage ? 0 : 1];
+    const QuadProgram& quad = _quadProgram;
     glUseProgram(quad.program);
     glUniformMatrix4fv(quad.uniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
     glUniform1i(quad.uniforms.coverage, _quadCoverage ? 1 : 0);

@@ -117,7 +117,7 @@ private:
             int transform, coverage, texture;
         } uniforms{};
     };
-    QuadProgram _quadPrograms[2];
+    QuadProgram _quadProgram;
     unsigned int _quadVao = 0, _quadVbo = 0;
     unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
     std::string _rendererName;
