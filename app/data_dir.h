@@ -10,6 +10,7 @@ namespace app {
 inline constexpr const char* kPrefsFile = "prefs.sqlite";
 inline constexpr const char* kLogFile = "mergelane.log";
 inline constexpr const char* kFontCacheFile = "font-atlas.cache";
+inline constexpr const char* kProgramCacheFile = "programs.cache";
 
 // --data-dir when given, else $XDG_DATA_HOME/mergelane, else
 // ~/.local/share/mergelane. Nothing when none of them can be named.

@@ -41,6 +41,7 @@ Backend MakeBackend(const Options& options, const std::filesystem::path& dataDir
     if (options.screenHeight) settings.height = *options.screenHeight;
     settings.antialiasing = AntialiasingChoice(options);
     settings.fontCache = dataDir / kFontCacheFile;
+    settings.programCache = dataDir / kProgramCacheFile;
     backend.platform = platform::SdlPlatform::Create(settings, error, backend.noDisplay);
 #else
     error = "this build has no window backend; run with --headless";

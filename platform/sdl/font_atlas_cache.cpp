@@ -1,19 +1,14 @@
 // The baked font atlas kept in a file between starts.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "platform/sdl/cache_file.h"
 #include "platform/sdl/font_atlas.h"
 
 namespace platform {
@@ -32,82 +27,6 @@ std::string CacheKey(const std::filesystem::path& ttf, std::uintmax_t size, std:
                        oversampling, first, last, atlasSize);
 }
 
-class Writer {
-public:
-    template <typename T>
-    void Put(const T& value) {
-        const auto* bytes = reinterpret_cast<const char*>(&value);
-        _bytes.insert(_bytes.end(), bytes, bytes + sizeof(T));
-    }
-    void Put(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const char*>(data);
-        _bytes.insert(_bytes.end(), bytes, bytes + size);
-    }
-    std::vector<char> Take() { return std::move(_bytes); }
-
-private:
-    std::vector<char> _bytes;
-};
-
-class Reader {
-public:
-    explicit Reader(const std::vector<char>& bytes) : _bytes(bytes) {}
-    template <typename T>
-    bool Get(T& value) {
-        return Get(&value, sizeof(T));
-    }
-    bool Get(void* out, std::size_t size) {
-        if (_bytes.size() - _at < size) return false;
-        std::memcpy(out, _bytes.data() + _at, size);
-        _at += size;
-        return true;
-    }
-    bool AtEnd() const { return _at == _bytes.size(); }
-
-private:
-    const std::vector<char>& _bytes;
-    std::size_t _at = 0;
-};
-
-std::optional<std::vector<char>> ReadFile(const std::filesystem::path& file, std::size_t most) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size > most) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-    return bytes;
-}
-
-// Written whole under a private name, then renamed into place: a reader
-// never sees half a file, and a link planted at the name is replaced, not
-// written through.
-std::string WriteFile(const std::filesystem::path& file, const std::vector<char>& bytes) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return std::strerror(errno);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    const int failure = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written != bytes.size() || !closed) {
-        ::unlink(temporary.c_str());
-        return written != bytes.size() ? std::strerror(failure) : "the file could not be closed";
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int renameFailure = errno;
-        ::unlink(temporary.c_str());
-        return std::strerror(renameFailure);
-    }
-    return {};
-}
-
 }  // namespace
 
 std::vector<char> FontAtlas::Serialize(const std::string& key) const {
@@ -118,7 +37,7 @@ std::vector<char> FontAtlas::Serialize(const std::string& key) const {
                                    [](std::uint8_t c) { return c == 0; })) {
         --rows;
     }
-    Writer out;
+    CacheWriter out;
     out.Put(kMagic, sizeof(kMagic));
     out.Put(kByteOrder);
     out.Put(static_cast<std::uint32_t>(key.size()));
@@ -136,7 +55,7 @@ std::vector<char> FontAtlas::Serialize(const std::string& key) const {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Parse(const std::vector<char>& bytes, const std::string& key) {
-    Reader in(bytes);
+    CacheReader in(bytes);
     char magic[sizeof(kMagic)];
     std::uint32_t order = 0, keySize = 0, rows = 0;
     if (!in.Get(magic, sizeof(magic)) || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0) return nullptr;
@@ -177,7 +96,7 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadCached(const std::filesystem::path& tt
                                        static_cast<std::size_t>(kAtlasSize) * kAtlasSize;
     const bool present = std::filesystem::exists(std::filesystem::symlink_status(cacheFile, fileError));
     if (present) {
-        if (const auto bytes = ReadFile(cacheFile, kMostBytes)) {
+        if (const auto bytes = ReadCacheFile(cacheFile, kMostBytes)) {
             if (auto atlas = Parse(*bytes, key)) return atlas;
         }
     }
@@ -185,7 +104,7 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadCached(const std::filesystem::path& tt
     if (!atlas) return nullptr;
     // Out of date (another font file) reads the same as damaged: both are baked again.
     if (present) engine::Log::Info(fmt::format("Font atlas cache {} is out of date or damaged; baked again", cacheFile.string()));
-    if (const std::string failure = WriteFile(cacheFile, atlas->Serialize(key)); !failure.empty()) {
+    if (const std::string failure = WriteCacheFile(cacheFile, atlas->Serialize(key)); !failure.empty()) {
         engine::Log::Warning(fmt::format("Font atlas cache {} not written: {}", cacheFile.string(), failure));
     }
     return atlas;

@@ -5,14 +5,16 @@
 #include <cstddef>
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/resource/resources.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
-#include "platform/sdl/gl_shader.h"
+#include "platform/sdl/program_cache.h"
 #include "platform/sdl/mesh_indexing.h"
 #include "engine/render/view_culling.h"
 
@@ -209,7 +211,8 @@ bool AntialiasingFor(std::optional<bool> forced, bool softwareRenderer) {
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing, std::string& error,
-                                               const std::filesystem::path& fontCache) {
+                                               const std::filesystem::path& fontCache,
+                                               const std::filesystem::path& programCache) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer->_rendererName = name != nullptr ? name : "";
@@ -220,7 +223,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing,
         renderer->_samples = std::min(kAntialiasingSamples, static_cast<int>(most));
         if (renderer->_samples < 2) renderer->_samples = 0;
     }
-    if (!renderer->Init(fontCache, error)) return nullptr;
+    if (!renderer->Init(fontCache, programCache, error)) return nullptr;
     return renderer;
 }
 
@@ -243,7 +246,8 @@ GLuint GlRenderer::MakeTexture(int width, int height, bool coverage, const void*
     return texture;
 }
 
-bool GlRenderer::Init(const std::filesystem::path& fontCache, std::string& error) {
+bool GlRenderer::Init(const std::filesystem::path& fontCache, const std::filesystem::path& programCache,
+                      std::string& error) {
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         return false;
@@ -251,16 +255,21 @@ bool GlRenderer::Init(const std::filesystem::path& fontCache, std::string& error
     _font = fontCache.empty() ? FontAtlas::Load(DefaultFontPath(), error)
                               : FontAtlas::LoadCached(DefaultFontPath(), fontCache, error);
     if (!_font) return false;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ProgramCache programs(programCache, _rendererName + "|" + (version != nullptr ? version : ""));
     for (const bool textured : {false, true}) {
         MeshProgram& built = _meshPrograms[textured ? 1 : 0];
-        built.program = BuildProgram(kMeshVertex, FragmentSource(kMeshFragment, textured), error);
+        built.program = programs.Build(kMeshVertex, FragmentSource(kMeshFragment, textured), error);
         if (built.program == 0) return false;
         auto mesh = [&](const char* name) { return glGetUniformLocation(built.program, name); };
         built.uniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
                           mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
     }
-    _quadProgram.program = BuildProgram(kQuadVertex, kQuadFragment, error);
+    _quadProgram.program = programs.Build(kQuadVertex, kQuadFragment, error);
     if (_quadProgram.program == 0) return false;
+    if (const std::string failure = programs.Save(); !failure.empty()) {
+        engine::Log::Warning(fmt::format("Program cache {} not written: {}", programCache.string(), failure));
+    }
     auto quad = [&](const char* name) { return glGetUniformLocation(_quadProgram.program, name); };
     _quadProgram.uniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
 

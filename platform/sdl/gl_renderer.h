@@ -36,8 +36,10 @@ public:
     // Nothing, with the reason in `error`, when shaders or the font fail.
     // `antialiasing`: on or off, or by the renderer when unset. `fontCache`:
     // where the baked font is kept between starts; none, baked every time.
+    // `programCache`: where the linked programs are kept; none, built every time.
     static std::unique_ptr<GlRenderer> Create(std::optional<bool> antialiasing, std::string& error,
-                                              const std::filesystem::path& fontCache = {});
+                                              const std::filesystem::path& fontCache = {},
+                                              const std::filesystem::path& programCache = {});
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -84,7 +86,7 @@ private:
     };
 
     GlRenderer() = default;
-    bool Init(const std::filesystem::path& fontCache, std::string& error);
+    bool Init(const std::filesystem::path& fontCache, const std::filesystem::path& programCache, std::string& error);
     unsigned int MakeTexture(int width, int height, bool coverage, const void* pixels, bool smooth) const;
     void ResizeCapture(glm::ivec2 pixels);
     void ResizeSampled(glm::ivec2 pixels);

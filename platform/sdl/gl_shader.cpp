@@ -24,7 +24,7 @@ GLuint Compile(GLenum stage, std::string_view source, std::string& error) {
 }  // namespace
 
 unsigned int BuildProgram(std::string_view vertexSource, std::string_view fragmentSource,
-                          std::string& error) {
+                          std::string& error, bool retrievable) {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vertex == 0) return 0;
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -35,6 +35,7 @@ unsigned int BuildProgram(std::string_view vertexSource, std::string_view fragme
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    if (retrievable) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);

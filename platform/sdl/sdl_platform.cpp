@@ -58,7 +58,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         return nullptr;
     }
     noDisplay = false;
-    platform->_renderer = GlRenderer::Create(settings.antialiasing, error, settings.fontCache);
+    platform->_renderer = GlRenderer::Create(settings.antialiasing, error, settings.fontCache, settings.programCache);
     if (!platform->_renderer) return nullptr;
 
     engine::EnsureRenderAssetLoaders();

@@ -34,6 +34,8 @@ struct SdlPlatformSettings {
     std::optional<bool> antialiasing;
     // Where the baked font is kept between starts; none, baked at each start.
     std::filesystem::path fontCache;
+    // Where the linked programs are kept between starts; none, built at each start.
+    std::filesystem::path programCache;
 };
 
 // The desktop backend: a resizable window with an OpenGL 3.3 core context,

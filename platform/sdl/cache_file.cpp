@@ -1,0 +1,49 @@
+#include "platform/sdl/cache_file.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+
+std::optional<std::vector<char>> ReadCacheFile(const std::filesystem::path& file, std::size_t most) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size > most) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    return bytes;
+}
+
+std::string WriteCacheFile(const std::filesystem::path& file, const std::vector<char>& bytes) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return std::strerror(errno);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const int failure = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written != bytes.size() || !closed) {
+        ::unlink(temporary.c_str());
+        return written != bytes.size() ? std::strerror(failure) : "the file could not be closed";
+    }
+    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int renameFailure = errno;
+        ::unlink(temporary.c_str());
+        return std::strerror(renameFailure);
+    }
+    return {};
+}
+
+}  // namespace platform
