@@ -210,9 +210,22 @@ bool AntialiasingFor(std::optional<bool> forced, bool softwareRenderer) {
     return forced.value_or(!softwareRenderer);
 }
 
+std::unique_ptr<FontAtlas> GlRenderer::LoadFont(const std::filesystem::path& fontCache, std::string& error) {
+    return fontCache.empty() ? FontAtlas::Load(DefaultFontPath(), error)
+                             : FontAtlas::LoadCached(DefaultFontPath(), fontCache, error);
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing, std::string& error,
                                                const std::filesystem::path& fontCache,
                                                const std::filesystem::path& programCache) {
+    auto font = LoadFont(fontCache, error);
+    if (!font) return nullptr;
+    return Create(antialiasing, std::move(font), programCache, error);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing, std::unique_ptr<FontAtlas> font,
+                                               const std::filesystem::path& programCache, std::string& error) {
+    if (!font) return nullptr;
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer->_rendererName = name != nullptr ? name : "";
@@ -223,7 +236,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing,
         renderer->_samples = std::min(kAntialiasingSamples, static_cast<int>(most));
         if (renderer->_samples < 2) renderer->_samples = 0;
     }
-    if (!renderer->Init(fontCache, programCache, error)) return nullptr;
+    if (!renderer->Init(std::move(font), programCache, error)) return nullptr;
     return renderer;
 }
 
@@ -246,15 +259,13 @@ GLuint GlRenderer::MakeTexture(int width, int height, bool coverage, const void*
     return texture;
 }
 
-bool GlRenderer::Init(const std::filesystem::path& fontCache, const std::filesystem::path& programCache,
+bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::path& programCache,
                       std::string& error) {
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         return false;
     }
-    _font = fontCache.empty() ? FontAtlas::Load(DefaultFontPath(), error)
-                              : FontAtlas::LoadCached(DefaultFontPath(), fontCache, error);
-    if (!_font) return false;
+    _font = std::move(font);
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     ProgramCache programs(programCache, _rendererName + "|" + (version != nullptr ? version : ""));
     for (const bool textured : {false, true}) {
