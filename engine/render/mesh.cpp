@@ -19,9 +19,23 @@ namespace {
 
 using Detail = MeshDetail;
 constexpr Detail kFullDetail{24, 12};
-// Half the segments: off by under a thirtieth of the radius, which is below a
-// pixel for the parts it is used for (mesh.h).
-constexpr Detail kCoarseDetail{12, 6};
+
+// A round part gets the fewest of these segments (and half as many rings)
+// whose chords stray from its true outline by at most kOutlineError pixels.
+constexpr std::array<int, 5> kFewerSegments{4, 6, 8, 12, 16};
+constexpr float kOutlineError = 1.0f;
+// Simpler copies are made for scales a factor of this apart, each with the
+// detail its largest scale needs.
+constexpr float kScaleStep = 1.41421356f;
+
+Detail DetailFor(float pixelRadius) {
+    for (const int segments : kFewerSegments) {
+        if (pixelRadius * (1.0f - std::cos(glm::pi<float>() / static_cast<float>(segments))) <= kOutlineError) {
+            return {segments, std::max(2, segments / 2)};
+        }
+    }
+    return kFullDetail;
+}
 
 // Scenery of many parts spread wide is cut into pieces of about this many
 // metres a side, so that the view and the level of detail take each alone.
@@ -201,15 +215,6 @@ std::size_t PartVertexCount(const MeshPart& part, Detail detail) {
     return 0;
 }
 
-float RoundRadiusOf(const std::vector<MeshPart>& parts) {
-    float radius = 0.0f;
-    for (const MeshPart& part : parts) {
-        if (part.shape == PrimitiveShape::Box) continue;
-        radius = std::max(radius, 0.5f * std::max({part.size.x, part.size.y, part.size.z}));
-    }
-    return radius;
-}
-
 void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>& out) {
     PartBuilder builder(part, detail, out);
     switch (part.shape) {
@@ -236,8 +241,9 @@ Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : _name(std::move(name
         high = glm::max(high, part.offset + half);
     }
     const glm::vec3 spread = high - low;
+    const std::vector<Detail> full(_parts.size(), kFullDetail);
     if (_parts.size() < kPieceMinParts || std::max(spread.x, spread.z) <= 2.0f * kPieceSide) {
-        Build(kFullDetail);
+        Build(full);
         Finish(_boundsMin, _boundsMax);
         return;
     }
@@ -250,15 +256,14 @@ Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : _name(std::move(name
     std::vector<std::shared_ptr<Mesh>> pieces;
     for (auto& [cell, parts] : cells) {
         std::shared_ptr<Mesh> piece(new Mesh(fmt::format("{}#{}", _name, pieces.size()), std::move(parts), PiecePart{}));
-        piece->Build(kFullDetail);
+        piece->Build(std::vector<Detail>(piece->_parts.size(), kFullDetail));
         _boundsMin = pieces.empty() ? piece->_boundsMin : glm::min(_boundsMin, piece->_boundsMin);
         _boundsMax = pieces.empty() ? piece->_boundsMax : glm::max(_boundsMax, piece->_boundsMax);
         pieces.push_back(std::move(piece));
     }
     _mappingMin = _boundsMin;
     _mappingMax = _boundsMax;
-    _roundRadius = RoundRadiusOf(_parts);
-    // Each piece maps textures over the whole and has its own coarse copy.
+    // Each piece maps textures over the whole and has its own simpler copies.
     for (auto& piece : pieces) {
         piece->Finish(_boundsMin, _boundsMax);
         _pieces.push_back(std::move(piece));
@@ -268,11 +273,11 @@ Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : _name(std::move(name
 Mesh::Mesh(std::string name, std::vector<MeshPart> parts, PiecePart)
     : _name(std::move(name)), _parts(std::move(parts)) {}
 
-void Mesh::Build(Detail detail) {
+void Mesh::Build(const std::vector<Detail>& details) {
     std::size_t count = 0;
-    for (const MeshPart& part : _parts) count += PartVertexCount(part, detail);
+    for (std::size_t i = 0; i < _parts.size(); ++i) count += PartVertexCount(_parts[i], details[i]);
     _vertices.reserve(count);
-    for (const MeshPart& part : _parts) AppendPart(part, detail, _vertices);
+    for (std::size_t i = 0; i < _parts.size(); ++i) AppendPart(_parts[i], details[i], _vertices);
     if (_vertices.empty()) return;
     _boundsMin = _boundsMax = _vertices.front().position;
     for (const MeshVertex& vertex : _vertices) {
@@ -284,14 +289,42 @@ void Mesh::Build(Detail detail) {
 void Mesh::Finish(glm::vec3 mappingMin, glm::vec3 mappingMax) {
     _mappingMin = mappingMin;
     _mappingMax = mappingMax;
-    _roundRadius = RoundRadiusOf(_parts);
-    if (_roundRadius <= 0.0f) return;
-    std::shared_ptr<Mesh> coarse(new Mesh(_name, _parts, PiecePart{}));
-    coarse->Build(kCoarseDetail);
-    coarse->_mappingMin = mappingMin;
-    coarse->_mappingMax = mappingMax;
-    coarse->_roundRadius = _roundRadius;
-    _coarse = std::move(coarse);
+    // From a scale where every round part is a dot up to the one where the
+    // largest needs its full detail; neighbours alike are one copy.
+    const auto details = [&](float scale) {
+        std::vector<Detail> out;
+        for (const MeshPart& part : _parts) {
+            const bool round = part.shape != PrimitiveShape::Box;
+            out.push_back(round ? DetailFor(0.5f * std::max({part.size.x, part.size.y, part.size.z}) * scale) : kFullDetail);
+        }
+        return out;
+    };
+    const std::vector<Detail> full = details(std::numeric_limits<float>::infinity());
+    for (float scale = 1.0f; scale < 1e6f; scale *= kScaleStep) {
+        std::vector<Detail> now = details(scale);
+        if (now == full) break;
+        if (!_levels.empty() && now == _levels.back().details) {
+            _levels.back().upTo = scale;
+        } else {
+            _levels.push_back({scale, std::move(now), nullptr});
+        }
+    }
+}
+
+std::shared_ptr<const Mesh> Mesh::Simpler(float pixelsPerUnit) const {
+    const auto level = std::find_if(_levels.begin(), _levels.end(),
+                                    [&](const Level& candidate) { return pixelsPerUnit <= candidate.upTo; });
+    if (level == _levels.end()) return nullptr;
+    // Made when first seen: most scales are never shown.
+    const std::lock_guard lock(_levelsMutex);
+    if (!level->mesh) {
+        std::shared_ptr<Mesh> simpler(new Mesh(_name, _parts, PiecePart{}));
+        simpler->Build(level->details);
+        simpler->_mappingMin = _mappingMin;
+        simpler->_mappingMax = _mappingMax;
+        level->mesh = std::move(simpler);
+    }
+    return level->mesh;
 }
 
 std::shared_ptr<Mesh> ParseMesh(const nlohmann::json& description, std::string name,

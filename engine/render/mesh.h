@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ struct MeshVertex {
 struct MeshDetail {
     int segments;
     int rings;
+    bool operator==(const MeshDetail&) const = default;
 };
 
 // A mesh asset: procedural primitives, turned into triangles once at load so
@@ -49,28 +51,27 @@ public:
     glm::vec3 BoundsMin() const { return _boundsMin; }
     glm::vec3 BoundsMax() const { return _boundsMax; }
     // The box a texture without tiling is stretched over: the whole mesh's,
-    // also for its coarse copy and its pieces, so that they map alike.
+    // also for its simpler copies and its pieces, so that they map alike.
     glm::vec3 MappingMin() const { return _mappingMin; }
     glm::vec3 MappingMax() const { return _mappingMax; }
 
-    // The same parts with half the segments, for a mesh whose round parts
-    // are small on screen; null when it has none (boxes are exact) or is cut
-    // into pieces.
-    const std::shared_ptr<const Mesh>& Coarse() const { return _coarse; }
-    // Half the largest extent of a round part: what decides whether the
-    // coarse copy shows.
-    float RoundRadius() const { return _roundRadius; }
+    // The copy whose round parts have only the segments their outlines need
+    // at `pixelsPerUnit` screen pixels a mesh unit, made on first use; null
+    // where each needs its full detail, or the mesh has no round part (boxes
+    // are exact) or is cut into pieces.
+    std::shared_ptr<const Mesh> Simpler(float pixelsPerUnit) const;
     // Scenery of many parts spread wide, cut into nearby groups of parts that
     // together are the whole mesh; empty for an ordinary mesh.
     const std::vector<std::shared_ptr<const Mesh>>& Pieces() const { return _pieces; }
 
 private:
-    // The parts alone, for a piece or a coarse copy that is built next.
+    // The parts alone, for a piece or a simpler copy that is built next.
     struct PiecePart {};
     Mesh(std::string name, std::vector<MeshPart> parts, PiecePart);
-    // The triangles at this detail, and their bounds.
-    void Build(MeshDetail detail);
-    // The texture mapping box, and the coarse copy when there are round parts.
+    // The triangles with each part at its own detail, and their bounds.
+    void Build(const std::vector<MeshDetail>& details);
+    // The texture mapping box, and the details of the simpler copies when
+    // there are round parts.
     void Finish(glm::vec3 mappingMin, glm::vec3 mappingMax);
 
     std::string _name;
@@ -80,8 +81,15 @@ private:
     glm::vec3 _boundsMax{0.0f};
     glm::vec3 _mappingMin{0.0f};
     glm::vec3 _mappingMax{0.0f};
-    float _roundRadius = 0.0f;
-    std::shared_ptr<const Mesh> _coarse;
+    // Simpler copies by scale: each for scales up to its bound, by rising
+    // scale, with the detail of every part at that bound.
+    struct Level {
+        float upTo;
+        std::vector<MeshDetail> details;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    mutable std::vector<Level> _levels;
+    mutable std::mutex _levelsMutex;
     std::vector<std::shared_ptr<const Mesh>> _pieces;
 };
 

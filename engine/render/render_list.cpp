@@ -46,28 +46,24 @@ RenderItem FromText(const TextMesh& text, const glm::mat4& model) {
     return item;
 }
 
-// Below this radius, as a share of the screen's height, round parts are drawn
-// with the mesh's coarse copy: 24 pixels of a 960-pixel screen, where half the
-// segments stray from the true outline by under a pixel.
-constexpr float kCoarseBelow = 0.025f;
-
 float LargestScale(const glm::mat4& model) {
     return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
 }
 
-// The mesh's coarse copy where its round parts are small on screen, measured
-// at the near side of its bounds; else the mesh itself.
-const std::shared_ptr<const Mesh>& Detailed(const std::shared_ptr<const Mesh>& mesh, const glm::mat4& model,
-                                            const glm::mat4& clipFromLocal, const glm::mat4& projection) {
-    if (!mesh->Coarse()) return mesh;
+// The copy of the mesh with as many segments as its round parts need on
+// screen, measured at the near side of its bounds; else the mesh itself.
+std::shared_ptr<const Mesh> Detailed(const std::shared_ptr<const Mesh>& mesh, const glm::mat4& model,
+                                     const glm::mat4& clipFromLocal, const glm::mat4& projection,
+                                     float screenHeight) {
     const glm::vec3 centre = 0.5f * (mesh->BoundsMin() + mesh->BoundsMax());
     const float scale = LargestScale(model);
     const bool perspective = projection[2][3] != 0.0f;
     float depth = (clipFromLocal * glm::vec4(centre, 1.0f)).w;
     if (perspective) depth -= 0.5f * glm::length(mesh->BoundsMax() - mesh->BoundsMin()) * scale;
     if (depth <= 0.0f) return mesh;
-    const float share = mesh->RoundRadius() * scale * std::abs(projection[1][1]) / (2.0f * depth);
-    return share < kCoarseBelow ? mesh->Coarse() : mesh;
+    const float pixelsPerUnit = scale * std::abs(projection[1][1]) * screenHeight / (2.0f * depth);
+    std::shared_ptr<const Mesh> simpler = mesh->Simpler(pixelsPerUnit);
+    return simpler ? simpler : mesh;
 }
 
 // The particles of a playing effect: each flies out along its own direction
@@ -109,7 +105,7 @@ void Add(RenderList& list, RenderItem item) {
 }  // namespace
 
 RenderList CollectRenderList(const World& world, const glm::mat4& view,
-                             const glm::mat4& projection, LayerMask mask) {
+                             const glm::mat4& projection, LayerMask mask, float screenHeight) {
     RenderList list;
     list.view = view;
     list.projection = projection;
@@ -142,7 +138,7 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
                 const auto addInView = [&](const std::shared_ptr<const Mesh>& shape) {
                     if (OutsideView(clipFromLocal, shape->BoundsMin(), shape->BoundsMax())) return;
                     RenderItem shown = item;
-                    shown.mesh = Detailed(shape, model, clipFromLocal, projection);
+                    shown.mesh = Detailed(shape, model, clipFromLocal, projection, screenHeight);
                     Add(list, std::move(shown));
                 };
                 // Wide scenery draws only its pieces in view.

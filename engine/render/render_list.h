@@ -57,10 +57,12 @@ struct RenderList {
 
 // Everything the active, enabled renderers of `world` on the layers of `mask`
 // show through a camera with these matrices. Headless: it only reads the scene.
-// Meshes and sprites wholly outside the view are left out, round parts small
-// on screen come as the mesh's coarse copy, and wide scenery as its pieces in
-// view; texts are kept whole (their extent is the font's to know).
+// Meshes and sprites wholly outside the view are left out, meshes come as the
+// copy with the segments their round parts need on a screen `screenHeight`
+// pixels high, and wide scenery as its pieces in view; texts are kept whole
+// (their extent is the font's to know).
 RenderList CollectRenderList(const World& world, const glm::mat4& view,
-                             const glm::mat4& projection, LayerMask mask = kAllLayers);
+                             const glm::mat4& projection, LayerMask mask = kAllLayers,
+                             float screenHeight = 960.0f);
 
 }  // namespace engine

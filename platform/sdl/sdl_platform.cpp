@@ -246,14 +246,14 @@ void SdlPlatform::Present(engine::World& world) {
     // Without a camera there is no 3D view, only the UI over the clear colour.
     _hasCamera = camera != nullptr;
     _list = _hasCamera ? engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(aspect),
-                                                   camera->cullingMask)
+                                                   camera->cullingMask, static_cast<float>(_drawnPixels.y))
                        : engine::RenderList{};
     _ui = engine::CollectUiDrawList(world);
     _overUi.clear();
     for (engine::Camera* over : world.FindObjectsOfType<engine::Camera>()) {
         if (!over->overUi || !over->IsActiveAndEnabled()) continue;
         engine::RenderList list = engine::CollectRenderList(world, over->ViewMatrix(), over->ProjectionMatrix(aspect),
-                                                            over->cullingMask);
+                                                            over->cullingMask, static_cast<float>(_drawnPixels.y));
         if (list.Size() > 0) _overUi.push_back(std::move(list));
     }
     Draw(GlRenderer::Target::Window);

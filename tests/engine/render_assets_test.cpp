@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 
@@ -36,19 +39,34 @@ TEST(RenderMesh, EveryShapeIsClosedOutwardAndPlaced) {
                                   shape)),
                               "Thing", error);
         ASSERT_NE(mesh, nullptr) << error;
-        // Boxes are exact; round shapes also come coarse, as closed and placed alike.
-        ASSERT_EQ(mesh->Coarse() == nullptr, std::string(shape) == "box");
+        // Boxes are exact; round shapes also come simpler when small on
+        // screen, down to a few pixels, as closed and placed alike.
+        const bool box = std::string(shape) == "box";
         std::vector<std::shared_ptr<const Mesh>> details{mesh};
-        if (mesh->Coarse()) details.push_back(mesh->Coarse());
+        for (const float pixelsPerUnit : {0.5f, 4.0f, 20.0f}) {
+            auto simpler = mesh->Simpler(pixelsPerUnit);
+            ASSERT_EQ(simpler == nullptr, box) << pixelsPerUnit;
+            if (!simpler) continue;
+            EXPECT_LT(simpler->Vertices().size(), mesh->Vertices().size());
+            EXPECT_GE(simpler->Vertices().size(), details.back() == mesh ? 0 : details.back()->Vertices().size());
+            EXPECT_EQ(mesh->Simpler(pixelsPerUnit), simpler) << "made once";
+            details.push_back(std::move(simpler));
+        }
         for (const auto& detail : details) {
         const auto& vertices = detail->Vertices();
         ASSERT_FALSE(vertices.empty());
         EXPECT_EQ(vertices.size() % 3, 0u);
-        // Turned a quarter about y: the long side now runs along z.
-        EXPECT_NEAR(detail->BoundsMin().z, 2.0f, 1e-4f);
-        EXPECT_NEAR(detail->BoundsMax().z, 4.0f, 1e-4f);
-        EXPECT_NEAR(detail->BoundsMin().y, 0.0f, 1e-4f);
-        EXPECT_NEAR(detail->BoundsMax().y, 1.0f, 1e-4f);
+        // Turned a quarter about y: the long side now runs along z. Fewer
+        // segments may fall short of the true outline, never beyond it.
+        const float shortBy = detail == mesh ? 0.0f : 0.15f;
+        const auto inward = [&](float bound, float exact, float towards) {
+            const float in = (bound - exact) * towards;
+            EXPECT_TRUE(in >= -1e-4f && in <= shortBy + 1e-4f) << bound << " for " << exact;
+        };
+        inward(detail->BoundsMin().z, 2.0f, 1.0f);
+        inward(detail->BoundsMax().z, 4.0f, -1.0f);
+        inward(detail->BoundsMin().y, 0.0f, 1.0f);
+        inward(detail->BoundsMax().y, 1.0f, -1.0f);
         EXPECT_LE(detail->BoundsMax().x, 0.5f + 1e-4f);
         EXPECT_EQ(detail->MappingMin(), mesh->BoundsMin());
         EXPECT_EQ(detail->MappingMax(), mesh->BoundsMax());
@@ -65,11 +83,44 @@ TEST(RenderMesh, EveryShapeIsClosedOutwardAndPlaced) {
             EXPECT_GE(glm::dot(face, sum), -1e-6f) << "triangle " << i / 3;
         }
         }
-        if (mesh->Coarse()) {
-            EXPECT_LE(mesh->Coarse()->Vertices().size() * 2, mesh->Vertices().size());
-            EXPECT_FLOAT_EQ(mesh->RoundRadius(), 1.0f);
-        }
     }
+}
+
+TEST(RenderMesh, EachRoundPartGetsTheSegmentsItsOutlineNeedsOnScreen) {
+    // Spheres have segments x (2 rings - 2) triangles, rings half the segments.
+    const auto sphereSegments = [](std::size_t triangles) {
+        for (int segments : {4, 6, 8, 12, 16, 24}) {
+            if (static_cast<std::size_t>(segments * (2 * std::max(2, segments / 2) - 2)) == triangles) return segments;
+        }
+        return 0;
+    };
+    const Mesh ball("Ball", {{.shape = PrimitiveShape::Sphere}});
+    std::size_t previous = 0;
+    for (const float pixelsPerUnit : {0.2f, 3.0f, 10.0f, 25.0f, 60.0f, 100.0f, 1000.0f}) {
+        SCOPED_TRACE(pixelsPerUnit);
+        const auto simpler = ball.Simpler(pixelsPerUnit);
+        const std::size_t triangles = (simpler ? simpler->Vertices().size() : ball.Vertices().size()) / 3;
+        const int segments = sphereSegments(triangles);
+        ASSERT_NE(segments, 0) << triangles;
+        // Chords within a pixel of the true outline, and more detail as it grows.
+        if (segments < 24) {
+            EXPECT_LE(0.5f * pixelsPerUnit * (1.0f - std::cos(glm::pi<float>() / segments)), 1.0f);
+        }
+        EXPECT_GE(triangles, previous);
+        previous = triangles;
+    }
+    EXPECT_EQ(ball.Simpler(1000.0f), nullptr) << "large on screen: the full mesh";
+    EXPECT_EQ(sphereSegments(ball.Simpler(0.2f)->Vertices().size() / 3), 4);
+
+    // A big and a small sphere, 20 and 1.25 pixels in radius: each by its own size.
+    const Mesh pair("Pair", {{.shape = PrimitiveShape::Sphere, .size = glm::vec3(4.0f)},
+                             {.shape = PrimitiveShape::Sphere, .size = glm::vec3(0.25f), .offset = {3, 0, 0}}});
+    const auto simpler = pair.Simpler(10.0f);
+    ASSERT_NE(simpler, nullptr);
+    std::size_t big = 0;
+    for (const MeshVertex& v : simpler->Vertices()) big += v.position.x < 2.5f ? 1 : 0;
+    EXPECT_EQ(sphereSegments(big / 3), 12);
+    EXPECT_EQ(sphereSegments((simpler->Vertices().size() - big) / 3), 4);
 }
 
 TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
@@ -88,12 +139,13 @@ TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
         parts += piece->Parts().size();
         vertices += piece->Vertices().size();
         EXPECT_TRUE(piece->Pieces().empty());
-        ASSERT_NE(piece->Coarse(), nullptr);
+        const auto simpler = piece->Simpler(1.0f);
+        ASSERT_NE(simpler, nullptr);
         // A piece stays near its trees, and textures map over the whole.
         const glm::vec3 extent = piece->BoundsMax() - piece->BoundsMin();
         EXPECT_LE(std::max(extent.x, extent.z), 10.0f);
         EXPECT_EQ(piece->MappingMin(), wide.BoundsMin());
-        EXPECT_EQ(piece->Coarse()->MappingMax(), wide.BoundsMax());
+        EXPECT_EQ(simpler->MappingMax(), wide.BoundsMax());
     }
     EXPECT_EQ(parts, lane.size());
     // The whole is drawn by its pieces only, so it keeps no triangles of its own.
@@ -101,7 +153,7 @@ TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
     for (const MeshPart& part : lane) AppendPartTriangles(part, whole);
     EXPECT_EQ(vertices, whole.size());
     EXPECT_TRUE(wide.Vertices().empty());
-    EXPECT_EQ(wide.Coarse(), nullptr);
+    EXPECT_EQ(wide.Simpler(1.0f), nullptr);
 }
 
 TEST(RenderMesh, PartsDefaultAndCombine) {

@@ -239,16 +239,19 @@ TEST(RenderList, LeavesOutWhatLiesWhollyOutsideTheView) {
     }
 }
 
-TEST(RenderList, RoundPartsSmallOnScreenComeCoarse) {
+TEST(RenderList, RoundPartsComeWithTheDetailTheirSizeOnScreenNeeds) {
     const auto ball = std::make_shared<const Mesh>("Ball", std::vector<MeshPart>{{.shape = PrimitiveShape::Sphere}});
-    ASSERT_NE(ball->Coarse(), nullptr);
     struct Case {
         glm::vec3 at;
         float scale;
-        bool coarse;
+        float screenHeight;
+        bool simpler;
     };
-    // On a 960-pixel screen a 1 m ball 10 m away has a radius of 45 pixels; 50 m away, 8.
-    for (const Case& c : std::vector<Case>{{{0, 0, 0}, 1, false}, {{0, 0, 40}, 1, true}, {{0, 0, 40}, 6, false}}) {
+    // On a 960-pixel screen a 1 m ball 5 m away has a radius of 80 pixels; 50 m away, 8.
+    for (const Case& c : std::vector<Case>{{{0, 0, -5}, 1, 960, false},
+                                           {{0, 0, 40}, 1, 960, true},
+                                           {{0, 0, 40}, 1, 9600, false},
+                                           {{0, 0, 40}, 12, 960, false}}) {
         World world;
         GameObject& object = world.CreateObject("Ball");
         object.GetTransform().SetPosition(c.at);
@@ -256,10 +259,15 @@ TEST(RenderList, RoundPartsSmallOnScreenComeCoarse) {
         auto& renderer = object.AddComponent<MeshRenderer>();
         renderer.SetMesh(ball);
         // Kept: the item found points into it.
-        const RenderList list = CollectRenderList(world, kView, kProjection);
+        const RenderList list = CollectRenderList(world, kView, kProjection, kAllLayers, c.screenHeight);
         const RenderItem* item = FindItem(list, renderer);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->mesh, c.coarse ? ball->Coarse() : ball) << "at z " << c.at.z << " scale " << c.scale;
+        SCOPED_TRACE(testing::Message() << "at z " << c.at.z << " scale " << c.scale << " screen " << c.screenHeight);
+        EXPECT_EQ(item->mesh != ball, c.simpler);
+        EXPECT_EQ(item->mesh->Parts().size(), 1u);
+        if (c.simpler) {
+            EXPECT_LT(item->mesh->Vertices().size(), ball->Vertices().size());
+        }
     }
 }
 
