@@ -31,13 +31,19 @@ uniform vec4 uTint;
 uniform float uTiling;
 uniform vec3 uBoundsMin;
 uniform vec3 uBoundsSize;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
     gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor * uTint;
+    // Lit at the corners: the parts are small on screen and their faces flat
+    // or finely divided, and the software renderer shades every pixel on the
+    // frame's few threads.
+    vec3 normal = normalize(uNormalMatrix * aNormal);
+    // Half-lambert keeps the sides away from the light readable.
+    float diffuse = dot(normal, -uLightDirection) * 0.5 + 0.5;
+    vec4 color = aColor * uTint;
+    vColor = vec4(color.rgb * (0.35 + 0.75 * diffuse * diffuse), color.a);
     vUv = uTiling > 0.0 ? aPosition.xz * uTiling
                         : (aPosition.xz - uBoundsMin.xz) / max(uBoundsSize.xz, vec2(1e-4));
 }
@@ -47,22 +53,16 @@ void main() {
 // that are most of a frame, whose white texel the software renderer would
 // still fetch for every pixel.
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-uniform vec3 uLightDirection;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec3 normal = normalize(vNormal);
-    // Half-lambert keeps the sides away from the light readable.
-    float diffuse = dot(normal, -uLightDirection) * 0.5 + 0.5;
 #ifdef TEXTURED
-    vec3 base = vColor.rgb * texture(uTexture, vUv).rgb;
+    fragColor = vec4(vColor.rgb * texture(uTexture, vUv).rgb, vColor.a);
 #else
-    vec3 base = vColor.rgb;
+    fragColor = vColor;
 #endif
-    fragColor = vec4(base * (0.35 + 0.75 * diffuse * diffuse), vColor.a);
 }
 )";
 
