@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/physics/overlap_index.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scene/world.h"
 
@@ -15,18 +16,28 @@ std::uint64_t NextCreationOrder() {
 
 Collider::Collider() : _creationOrder(NextCreationOrder()) {}
 
-void Collider::Awake() { GetWorld().System<PhysicsSystem>().Add(*this); }
+void Collider::Awake() {
+    GetWorld().System<PhysicsSystem>().Add(*this);
+    GetTransform().AddPoseListener(*this);
+}
 
 void Collider::OnDestroy() {
+    GetTransform().RemovePoseListener(*this);
     if (auto* physics = GetWorld().FindSystem<PhysicsSystem>()) physics->Remove(*this);
+}
+
+void Collider::BoxChanged() {
+    if (_index != nullptr) _index->Moved(*this);
 }
 
 Bounds BoxCollider::WorldBounds() const {
     const Transform& transform = GetTransform();
-    if (_cached.at == 0 || _cached.center != center || _cached.size != size ||
-        transform.WorldChangeStamp() > _cached.at) {
-        _cached = {Transform::ChangeCount(), center, size,
-                   Bounds::OfTransformedBox(transform.LocalToWorld(), center, size)};
+    // Read even when the cache is plainly stale: reading arms the transform's
+    // notice of its next change, which the overlap index depends on.
+    const std::uint64_t stamp = transform.WorldChangeStamp();
+    if (_cached.at == 0 || _cached.center != _center || _cached.size != _size || stamp > _cached.at) {
+        _cached = {Transform::ChangeCount(), _center, _size,
+                   Bounds::OfTransformedBox(transform.LocalToWorld(), _center, _size)};
     }
     return _cached.bounds;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/physics/geometry.h"
@@ -8,9 +9,11 @@
 
 namespace engine {
 
+class OverlapIndex;
+
 // A shape that ray and overlap queries find and that takes part in trigger
 // contacts. Queries work on its world bounds, an axis-aligned box.
-class Collider : public Component {
+class Collider : public Component, private PoseListener {
 public:
     // A trigger volume reports what enters it instead of being solid.
     bool isTrigger = false;
@@ -31,18 +34,36 @@ protected:
     void OnDestroy() final;
     bool TakesFrameSteps() const override { return false; }
 
+    // Subclasses call it whenever their box changes in their own space.
+    void BoxChanged();
+
 private:
     friend class PhysicsSystem;
+    friend class OverlapIndex;
+
+    void OnPoseStale() override { BoxChanged(); }
 
     std::uint64_t _creationOrder;
     std::uint64_t _movingAtStep = 0;  // the last contact step a body moved it in
+    OverlapIndex* _index = nullptr;   // while registered
+    bool _indexMoved = false;         // listed as moved since the index last looked
+    int _indexLayer = -1;
+    std::size_t _indexSlot = 0;
 };
 
 // A box of `size` around `center`, both in the object's local space.
 class BoxCollider final : public Collider {
 public:
-    glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};
+    const glm::vec3& Center() const { return _center; }
+    void SetCenter(const glm::vec3& center) {
+        _center = center;
+        BoxChanged();
+    }
+    const glm::vec3& Size() const { return _size; }
+    void SetSize(const glm::vec3& size) {
+        _size = size;
+        BoxChanged();
+    }
 
     Bounds WorldBounds() const override;
 
@@ -55,6 +76,8 @@ private:
         glm::vec3 size{0.0f};
         Bounds bounds;
     };
+    glm::vec3 _center{0.0f};
+    glm::vec3 _size{1.0f};
     mutable Cached _cached;
 };
 

@@ -18,11 +18,15 @@ void PhysicsSystem::Add(Collider& collider) {
                                });
     if (at != _colliders.end() && *at == &collider) return;
     _colliders.insert(at, &collider);
+    collider._index = &_overlaps;
+    _overlaps.Rebuild();
     _sweepMembersChanged = true;
 }
 
 void PhysicsSystem::Remove(Collider& collider) {
     std::erase(_colliders, &collider);
+    collider._index = nullptr;
+    _overlaps.Rebuild();
     _sweepMembersChanged = true;
 }
 
@@ -57,10 +61,7 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const glm::vec3& center,
                                                  LayerMask layerMask) const {
     const Bounds box = Bounds::FromCenter(center, glm::abs(halfExtents));
     std::vector<Collider*> found;
-    for (Collider* collider : _colliders) {
-        if (!InLayerMask(collider->Layer(), layerMask) || !collider->IsLive()) continue;
-        if (collider->WorldBounds().Intersects(box)) found.push_back(collider);
-    }
+    _overlaps.Query(_colliders, box, layerMask, found);
     return found;
 }
 

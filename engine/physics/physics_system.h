@@ -8,6 +8,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/overlap_index.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -88,6 +89,7 @@ private:
     static void Deliver(Collider& receiver, Collider& other);
 
     std::vector<Collider*> _colliders;  // by creation order
+    mutable OverlapIndex _overlaps;  // a cache of _colliders for box queries
     std::vector<Rigidbody*> _bodies;
     std::vector<PairKey> _touching;  // sorted; pairs that overlapped at the last step
     // Every collider, live ones first, those by the low side of their box on

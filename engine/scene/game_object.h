@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,7 +31,13 @@ public:
     void SetActive(bool active);
 
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == _layer) return;
+        _layer = layer;
+        ++s_layerChanges;
+    }
+    // Rises with every change of any object's layer, for indices by layer.
+    static std::uint64_t LayerChanges() { return s_layerChanges; }
 
     Transform& GetTransform() const { return *_transform; }
     World& GetWorld() const { return _world; }
@@ -115,6 +122,8 @@ private:
             child->GetGameObject().CollectInChildren(found, includeInactive);
         }
     }
+
+    static inline std::uint64_t s_layerChanges = 0;
 
     World& _world;
     std::string _name;

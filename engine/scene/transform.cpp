@@ -97,6 +97,7 @@ glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
 
 void Transform::MarkWorldStampStale() {
     _worldStampStale = true;
+    for (PoseListener* listener : _poseListeners) listener->OnPoseStale();
     for (Transform* child : _children) {
         if (!child->_worldStampStale) child->MarkWorldStampStale();
     }

@@ -17,6 +17,17 @@ glm::quat QuatFromEuler(const glm::vec3& degrees);
 // The inverse of QuatFromEuler, each angle in [0, 360).
 glm::vec3 EulerFromQuat(const glm::quat& rotation);
 
+// Hears when a transform's world pose may have changed: it or an ancestor
+// moved, turned, scaled or changed parent. Heard once when the transform's
+// world stamp turns stale; reading WorldChangeStamp() arms it again.
+class PoseListener {
+public:
+    virtual void OnPoseStale() = 0;
+
+protected:
+    ~PoseListener() = default;
+};
+
 // Position, rotation and scale of an object relative to its parent, and the
 // ordered list of its children. Every object has exactly one.
 class Transform final : public Component {
@@ -85,6 +96,9 @@ public:
     }
     static std::uint64_t ChangeCount() { return s_changes; }
 
+    void AddPoseListener(PoseListener& listener) { _poseListeners.push_back(&listener); }
+    void RemovePoseListener(PoseListener& listener) { std::erase(_poseListeners, &listener); }
+
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -114,6 +128,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     std::uint64_t _changeStamp = ++s_changes;
+    std::vector<PoseListener*> _poseListeners;
     mutable std::uint64_t _worldStamp = 0;
     mutable bool _worldStampStale = true;
 };

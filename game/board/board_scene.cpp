@@ -28,8 +28,8 @@ void BuildBoardScene() {
     engine::GameObject& plane = engine::GameObject::Create("DragPlane");
     plane.SetLayer(InputManager::kPlaneLayer);
     auto& collider = plane.AddComponent<engine::BoxCollider>();
-    collider.size = {14.0f, 0.02f, 16.0f};
-    collider.center = {0.0f, 0.0f, 0.5f};
+    collider.SetSize({14.0f, 0.02f, 16.0f});
+    collider.SetCenter({0.0f, 0.0f, 0.5f});
 }
 
 }  // namespace game

@@ -38,8 +38,8 @@ engine::MeshRenderer& Mesh(engine::GameObject& go, const char* mesh, const char*
 void BoxCollider(engine::GameObject& go, int layer, glm::vec3 size, glm::vec3 center) {
     go.SetLayer(layer);
     auto& collider = go.AddComponent<engine::BoxCollider>();
-    collider.size = size;
-    collider.center = center;
+    collider.SetSize(size);
+    collider.SetCenter(center);
 }
 
 void BuildCell(engine::GameObject& root) {

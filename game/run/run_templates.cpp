@@ -48,8 +48,8 @@ MeshRenderer& MeshChild(GameObject& parent, const char* name, const std::string&
 
 engine::BoxCollider& Box(GameObject& root, const glm::vec3& size, bool trigger) {
     auto& collider = root.AddComponent<engine::BoxCollider>();
-    collider.size = size;
-    collider.center = {0.0f, size.y / 2, 0.0f};
+    collider.SetSize(size);
+    collider.SetCenter({0.0f, size.y / 2, 0.0f});
     collider.isTrigger = trigger;
     return collider;
 }

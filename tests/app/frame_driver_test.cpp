@@ -153,14 +153,14 @@ LaneOutcome RunLane(engine::Platform& platform, int steps) {
     world.Time().targetFrameRate = 60;
     world.Time().vSyncCount = 0;
     engine::GameObject& runner = world.CreateObject("Runner");
-    runner.AddComponent<engine::BoxCollider>().size = glm::vec3(0.2f);
+    runner.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(0.2f));
     runner.AddComponent<engine::Rigidbody>();
     runner.AddComponent<Runner>();
     engine::GameObject& gate = world.CreateObject("Gate");
     gate.GetTransform().SetPosition({0, 0, 3.0f});
     auto& trigger = gate.AddComponent<engine::BoxCollider>();
     trigger.isTrigger = true;
-    trigger.size = {4.0f, 4.0f, 0.05f};
+    trigger.SetSize({4.0f, 4.0f, 0.05f});
     gate.AddComponent<Gate>(outcome.gateEntries);
     // Just before the runner reaches the gate.
     world.CreateObject("Stall").AddComponent<Stall>(30, std::chrono::milliseconds(300));

@@ -46,7 +46,7 @@ public:
         for (int i = 0; i < 12; ++i) {
             GameObject& mover = GetWorld().CreateObject("Mover" + std::to_string(i));
             mover.GetTransform().SetPosition({static_cast<float>(Random::Range(-2, 3)), 0, 0});
-            mover.AddComponent<BoxCollider>().size = glm::vec3(0.5f);
+            mover.AddComponent<BoxCollider>().SetSize(glm::vec3(0.5f));
             mover.AddComponent<Rigidbody>();
             Tweens::MoveZ(mover.GetTransform(), 20.0f, Random::Range(1.0f, 3.0f))
                 .SetEase(Ease::InOutSine);
@@ -66,7 +66,7 @@ std::uint64_t RunScriptedScene(std::uint64_t seed) {
         gate.GetTransform().SetPosition({0, 0, 4.0f + 4.0f * static_cast<float>(row)});
         auto& box = gate.AddComponent<BoxCollider>();
         box.isTrigger = true;
-        box.size = {3.0f, 1.0f, 0.2f};
+        box.SetSize({3.0f, 1.0f, 0.2f});
         gate.AddComponent<Gate>(hash);
     }
     auto& spawner = world.CreateObject("Spawner").AddComponent<Spawner>();

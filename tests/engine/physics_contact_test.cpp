@@ -103,10 +103,10 @@ TEST_F(PhysicsContacts, AMoverSweepingAlongARowMeetsEachBoxItReaches) {
     runner.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});  // faces touch Box1's: that counts
     EXPECT_EQ(Frame(), (std::vector<std::string>{"Box1<-Runner", "Runner<-Box1"}));
     runner.GetTransform().SetPosition({13.5f, 0.0f, 0.0f});  // widened, it lands on the last two at once
-    runner.GetComponent<BoxCollider>()->size = {3.0f, 1.0f, 1.0f};
+    runner.GetComponent<BoxCollider>()->SetSize({3.0f, 1.0f, 1.0f});
     EXPECT_EQ(Frame(), (std::vector<std::string>{"Box4<-Runner", "Runner<-Box4", "Box5<-Runner", "Runner<-Box5"}));
     runner.GetTransform().SetPosition({6.0f, 0.0f, 0.0f});
-    runner.GetComponent<BoxCollider>()->size = glm::vec3(1.0f);
+    runner.GetComponent<BoxCollider>()->SetSize(glm::vec3(1.0f));
     EXPECT_EQ(Frame(), (std::vector<std::string>{"Box2<-Runner", "Runner<-Box2"}));
 }
 

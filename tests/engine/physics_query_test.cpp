@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@ GameObject& MakeBox(World& world, const std::string& name, const glm::vec3& posi
     GameObject& object = world.CreateObject(name, parent);
     object.GetTransform().SetPosition(position);
     object.SetLayer(layer);
-    object.AddComponent<BoxCollider>().size = size;
+    object.AddComponent<BoxCollider>().SetSize(size);
     return object;
 }
 
@@ -59,7 +60,7 @@ TEST(PhysicsOverlap, SkipsWhatIsOutsideOffOrGone) {
     MakeBox(world, "Disabled", {0, 0, 0}).GetComponent<BoxCollider>()->SetEnabled(false);
     world.Destroy(MakeBox(world, "Destroyed", {0, 0, 0}));
     GameObject& wide = MakeBox(world, "Wide", {3, 0, 0});
-    wide.GetComponent<BoxCollider>()->size = {5.0f, 1.0f, 1.0f};
+    wide.GetComponent<BoxCollider>()->SetSize({5.0f, 1.0f, 1.0f});
     MakeBox(world, "OffLayer", {0, 0, 0}, 40);  // no mask holds a layer beyond 31
 
     EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, {0.5f, 0.5f, 0.5f})),
@@ -77,8 +78,8 @@ TEST(PhysicsBounds, FollowTheWholeTransformChain) {
     parent.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     GameObject& child = world.CreateObject("Child", &parent.GetTransform());
     auto& box = child.AddComponent<BoxCollider>();
-    box.center = {0.0f, 1.0f, 0.0f};
-    box.size = {1.0f, 1.0f, 1.0f};
+    box.SetCenter({0.0f, 1.0f, 0.0f});
+    box.SetSize({1.0f, 1.0f, 1.0f});
 
     const Bounds bounds = box.WorldBounds();
     const float half = std::sqrt(2.0f);  // a unit square turned 45 degrees, doubled
@@ -98,7 +99,7 @@ TEST(PhysicsBounds, FollowEveryChangeAfterTheyWereAskedFor) {
     // A box on the middle object, asked between changes, so that stamps up
     // the chain are fresh while the child's are not.
     auto& middle = parent.AddComponent<BoxCollider>();
-    middle.center = {0, 100, 0};  // out of the queries' way
+    middle.SetCenter({0, 100, 0});  // out of the queries' way
     Transform& above = parent.GetTransform();
     Transform& self = child.GetTransform();
     const std::vector<std::pair<const char*, std::function<void()>>> changes{
@@ -113,8 +114,8 @@ TEST(PhysicsBounds, FollowEveryChangeAfterTheyWereAskedFor) {
              middle.WorldBounds();
              top.GetTransform().SetPosition({2, 4, 3});
          }},
-        {"box centre", [&] { box.center = {1, 0, 0}; }},
-        {"box size", [&] { box.size = {4, 1, 1}; }},
+        {"box centre", [&] { box.SetCenter({1, 0, 0}); }},
+        {"box size", [&] { box.SetSize({4, 1, 1}); }},
         {"holder moved, then taken as parent", [&] {
              holder.GetTransform().SetPosition({-20, 0, 0});
              self.SetParent(&holder.GetTransform(), false);
@@ -126,7 +127,7 @@ TEST(PhysicsBounds, FollowEveryChangeAfterTheyWereAskedFor) {
         const Bounds before = box.WorldBounds();
         middle.WorldBounds();
         change();
-        const Bounds expected = Bounds::OfTransformedBox(self.LocalToWorld(), box.center, box.size);
+        const Bounds expected = Bounds::OfTransformedBox(self.LocalToWorld(), box.Center(), box.Size());
         const Bounds actual = box.WorldBounds();
         EXPECT_EQ(actual.min, expected.min) << name;
         EXPECT_EQ(actual.max, expected.max) << name;
@@ -136,6 +137,62 @@ TEST(PhysicsBounds, FollowEveryChangeAfterTheyWereAskedFor) {
         if (!before.Intersects(expected)) {
             EXPECT_TRUE(Physics::OverlapBox(before.Center(), glm::vec3(0.01f)).empty()) << name;
         }
+    }
+}
+
+// Box queries look only near the query; whatever changes between two of
+// them (moves of a box or of its parent, new sizes, layers, activity, boxes
+// made and destroyed), each must list what a test of every collider would.
+TEST(PhysicsOverlap, AChangingSceneListsWhatATestOfEveryColliderWould) {
+    World world;
+    std::mt19937 random(11);
+    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    std::vector<Ref<GameObject>> rows;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& row = world.CreateObject("Row" + std::to_string(i));
+        row.GetTransform().SetPosition({0, 0, 10.0f * static_cast<float>(i)});
+        rows.emplace_back(row);
+    }
+    std::vector<Ref<GameObject>> boxes;
+    int made = 0;
+    auto make = [&] {
+        Transform* parent = pick(3) == 0 ? nullptr : &rows[pick(rows.size())]->GetTransform();
+        GameObject& box = MakeBox(world, "B" + std::to_string(made++), {uniform(-3, 3), 0, uniform(0, 40)},
+                                  static_cast<int>(pick(3)), glm::vec3(uniform(0.2f, 2.0f)), parent);
+        boxes.emplace_back(box);
+    };
+    for (int i = 0; i < 60; ++i) make();
+
+    for (int round = 0; round < 300; ++round) {
+        GameObject* box = boxes[pick(boxes.size())].Get();
+        switch (pick(8)) {
+            case 0: if (box) box->GetTransform().Translate({0, 0, uniform(-2, 2)}); break;
+            case 1: rows[pick(rows.size())]->GetTransform().Translate({uniform(-1, 1), 0, uniform(-3, 3)}); break;
+            case 2: if (box) box->GetComponent<BoxCollider>()->SetSize({uniform(0.1f, 6.0f), 1, uniform(0.1f, 6.0f)}); break;
+            case 3: if (box) box->SetLayer(static_cast<int>(pick(3))); break;
+            case 4: if (box) box->SetActive(!box->ActiveSelf()); break;
+            case 5: if (box) world.Destroy(*box); break;
+            case 6: make(); break;
+            default: if (box) box->GetTransform().SetParent(&rows[pick(rows.size())]->GetTransform()); break;
+        }
+        if (round % 5 == 0) world.Step(1.0f / 60.0f);
+        const glm::vec3 center{uniform(-3, 3), 0, uniform(-5, 45)};
+        const glm::vec3 half{uniform(0.1f, 2.0f), 1, uniform(0.1f, 4.0f)};
+        const LayerMask mask = static_cast<LayerMask>(pick(7) + 1);
+        std::vector<std::string> expected;
+        const Bounds query = Bounds::FromCenter(center, half);
+        for (const Ref<GameObject>& ref : boxes) {
+            const GameObject* object = ref.Get();
+            if (object == nullptr) continue;
+            const BoxCollider* collider = object->GetComponent<BoxCollider>();
+            if (collider == nullptr || !collider->IsLive() || !InLayerMask(object->Layer(), mask)) continue;
+            if (Bounds::OfTransformedBox(object->GetTransform().LocalToWorld(), collider->Center(), collider->Size())
+                    .Intersects(query)) {
+                expected.push_back(object->Name());
+            }
+        }
+        ASSERT_EQ(Names(Physics::OverlapBox(center, half, mask)), expected) << "round " << round;
     }
 }
 

@@ -1,0 +1,126 @@
+#include "engine/physics/overlap_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/collider.h"
+
+namespace engine {
+namespace {
+
+bool HasNaN(const Bounds& bounds) { return glm::any(glm::isnan(bounds.min)) || glm::any(glm::isnan(bounds.max)); }
+
+}  // namespace
+
+void OverlapIndex::Moved(Collider& collider) {
+    if (collider._indexMoved) return;
+    collider._indexMoved = true;
+    _moved.push_back(&collider);
+}
+
+OverlapIndex::Entry OverlapIndex::Measure(Collider& collider) {
+    const Bounds bounds = collider.WorldBounds();
+    return {&collider, bounds, !HasNaN(bounds)};
+}
+
+void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
+    for (Layer& layer : _layers) layer.entries.clear();
+    for (Collider* collider : colliders) {
+        collider->_indexMoved = false;
+        const int number = collider->Layer();
+        collider->_indexLayer = number >= 0 && number < kLayerCount ? number : -1;
+        // An object on no layer of 0 to 31 is in no mask: no query finds it.
+        if (collider->_indexLayer < 0) continue;
+        _layers[static_cast<std::size_t>(number)].entries.push_back(Measure(*collider));
+    }
+    for (Layer& layer : _layers) {
+        glm::vec3 low(std::numeric_limits<float>::infinity());
+        glm::vec3 high(-std::numeric_limits<float>::infinity());
+        for (const Entry& entry : layer.entries) {
+            if (!entry.valid) continue;
+            low = glm::min(low, entry.bounds.min);
+            high = glm::max(high, entry.bounds.max);
+        }
+        const glm::vec3 spread = high - low;
+        const int axis = spread.z >= spread.x && spread.z >= spread.y ? 2 : (spread.y > spread.x ? 1 : 0);
+        layer.axis = axis;
+        std::sort(layer.entries.begin(), layer.entries.end(),
+                  [axis](const Entry& a, const Entry& b) { return Before(a, b, axis); });
+        layer.reach = 0.0f;
+        for (std::size_t slot = 0; slot < layer.entries.size(); ++slot) {
+            const Entry& entry = layer.entries[slot];
+            entry.collider->_indexSlot = slot;
+            if (entry.valid) layer.reach = std::max(layer.reach, entry.bounds.max[axis] - entry.bounds.min[axis]);
+        }
+    }
+    _moved.clear();
+    _rebuild = false;
+    _layerChanges = GameObject::LayerChanges();
+}
+
+void OverlapIndex::Place(Layer& layer, std::size_t slot) {
+    const auto before = [axis = layer.axis](const Entry& a, const Entry& b) { return Before(a, b, axis); };
+    std::vector<Entry>& entries = layer.entries;
+    const Entry moving = entries[slot];
+    std::size_t at = slot;
+    while (at > 0 && before(moving, entries[at - 1])) {
+        entries[at] = entries[at - 1];
+        entries[at].collider->_indexSlot = at;
+        --at;
+    }
+    while (at + 1 < entries.size() && before(entries[at + 1], moving)) {
+        entries[at] = entries[at + 1];
+        entries[at].collider->_indexSlot = at;
+        ++at;
+    }
+    entries[at] = moving;
+    moving.collider->_indexSlot = at;
+}
+
+void OverlapIndex::Refresh(const std::vector<Collider*>& colliders) {
+    // Checked first: a collider gone since it moved is only listed, never read.
+    if (_rebuild || _layerChanges != GameObject::LayerChanges()) {
+        BuildAll(colliders);
+        return;
+    }
+    for (Collider* collider : _moved) {
+        collider->_indexMoved = false;
+        if (collider->_indexLayer < 0) continue;
+        Layer& layer = _layers[static_cast<std::size_t>(collider->_indexLayer)];
+        Entry& entry = layer.entries[collider->_indexSlot];
+        entry = Measure(*collider);
+        if (entry.valid) {
+            layer.reach = std::max(layer.reach, entry.bounds.max[layer.axis] - entry.bounds.min[layer.axis]);
+        }
+        Place(layer, collider->_indexSlot);
+    }
+    _moved.clear();
+}
+
+void OverlapIndex::Query(const std::vector<Collider*>& colliders, const Bounds& box, LayerMask layerMask,
+                         std::vector<Collider*>& found) {
+    Refresh(colliders);
+    if (HasNaN(box)) return;
+    const std::size_t first = found.size();
+    for (int number = 0; number < kLayerCount; ++number) {
+        if (!InLayerMask(number, layerMask)) continue;
+        const Layer& layer = _layers[static_cast<std::size_t>(number)];
+        if (layer.entries.empty()) continue;
+        const int axis = layer.axis;
+        // A box meets the query only if its low side lies within the
+        // longest box's length below the query's; the margin covers rounding.
+        float from = box.min[axis] - layer.reach;
+        from -= std::abs(from) * 1e-5f + 1e-5f;
+        auto at = std::partition_point(layer.entries.begin(), layer.entries.end(), [&](const Entry& entry) {
+            return entry.valid && entry.bounds.min[axis] < from;
+        });
+        for (; at != layer.entries.end() && at->valid && at->bounds.min[axis] <= box.max[axis]; ++at) {
+            if (at->bounds.Intersects(box) && at->collider->IsLive()) found.push_back(at->collider);
+        }
+    }
+    std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
+              [](const Collider* a, const Collider* b) { return a->CreationOrder() < b->CreationOrder(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/geometry.h"
+#include "engine/physics/layers.h"
+
+namespace engine {
+
+class Collider;
+
+// The colliders of one world by layer, each layer sorted along the axis its
+// boxes spread most on, so that a box query looks only at those near it
+// instead of at every collider. Colliders report every change of their box
+// (a move anywhere up their transform chain, a new centre or size); colliders
+// coming or going and layer changes rebuild it at the next query.
+class OverlapIndex {
+public:
+    void Moved(Collider& collider);
+    void Rebuild() { _rebuild = true; }
+
+    // Appends every live collider of `colliders` (all of the world's, by
+    // creation order) on `layerMask` whose bounds meet `box`, oldest first.
+    void Query(const std::vector<Collider*>& colliders, const Bounds& box, LayerMask layerMask,
+               std::vector<Collider*>& found);
+
+private:
+    struct Entry {
+        Collider* collider;
+        Bounds bounds;
+        bool valid;  // no NaN corner: such a box meets nothing
+    };
+    struct Layer {
+        int axis = 2;
+        float reach = 0.0f;  // the longest valid box along the axis
+        std::vector<Entry> entries;  // valid ones first, those by their low side on the axis
+    };
+
+    static bool Before(const Entry& a, const Entry& b, int axis) {
+        return a.valid && (!b.valid || a.bounds.min[axis] < b.bounds.min[axis]);
+    }
+    void Refresh(const std::vector<Collider*>& colliders);
+    void BuildAll(const std::vector<Collider*>& colliders);
+    static Entry Measure(Collider& collider);
+    // Moves the entry at `slot` to its place after its box changed.
+    static void Place(Layer& layer, std::size_t slot);
+
+    std::array<Layer, kLayerCount> _layers;
+    std::vector<Collider*> _moved;
+    bool _rebuild = true;
+    std::uint64_t _layerChanges = 0;
+};
+
+}  // namespace engine
