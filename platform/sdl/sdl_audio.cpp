@@ -23,7 +23,14 @@ int MixVolume(float volume) {
 
 SdlAudio::SdlAudio() {
     // Started once every member is made.
-    _opener = std::thread([this] { Open(); });
+    _opener = SDL_CreateThread(
+        [](void* audio) {
+            static_cast<SdlAudio*>(audio)->Open();
+            return 0;
+        },
+        "audio open", this);
+    // Without a thread the device is opened here, on the way to the first frame.
+    if (_opener == nullptr) Open();
 }
 
 void SdlAudio::Open() {
@@ -53,7 +60,8 @@ void SdlAudio::Open() {
 
 void SdlAudio::Ready() const {
     if (_noted) return;
-    if (_opener.joinable()) _opener.join();
+    if (_opener != nullptr) SDL_WaitThread(_opener, nullptr);
+    _opener = nullptr;
     _noted = true;
     if (_warn) {
         engine::Log::Warning(_note);

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace platform {
 
@@ -55,7 +55,8 @@ private:
     // The mixer channel the voice still owns, or -1.
     int ChannelOf(engine::VoiceId voice) const;
 
-    mutable std::thread _opener;
+    // SDL's own thread: SDL frees what it keeps for a thread only for its own.
+    mutable SDL_Thread* _opener = nullptr;
     mutable bool _noted = false;
     std::string _note;
     bool _warn = false;
