@@ -26,7 +26,7 @@ constexpr std::array<int, 5> kFewerSegments{4, 6, 8, 12, 16};
 constexpr float kOutlineError = 1.0f;
 // Simpler copies are made for scales a factor of this apart, each with the
 // detail its largest scale needs.
-constexpr float kScaleStep = 1.41421356f;
+constexpr float kScaleStep = 1.18920712f;
 
 Detail DetailFor(float pixelRadius) {
     for (const int segments : kFewerSegments) {
