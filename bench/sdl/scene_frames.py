@@ -5,12 +5,16 @@ Usage: xvfb-run -a -s "-screen 0 1080x1920x24" bench/sdl/scene_frames.py build/a
 
 Plays a stage at level 80 with a full board and one at level 3 with a strong board: the lobby,
 the merge phase, the run and (at level 3, which it wins) the ending. For each it prints the
-`frames` request's work and period p50 / p99 over HOLD seconds (default 4) and the process's CPU
-time per frame over all threads, which the machine's other load disturbs less than wall time.
-With SHOTS_DIR it also writes a screenshot of each scene there.
+`frames` request's work and period p50 / p99 over HOLD seconds (default 4), the process's CPU
+time per frame over all threads and that of its main thread, which the machine's other load
+disturbs less than wall time (the software renderer's vertex stage and binning run on the main
+thread, its rasterising on the others). ROUNDS (default 1) plays it all that many times and then
+prints each figure's median over the rounds: on a shared machine one round moves by milliseconds.
+With SHOTS_DIR it also writes a screenshot of each scene there (of the last round).
 """
 import json
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -18,6 +22,9 @@ import tempfile
 BINARY = sys.argv[1]
 SHOTS = sys.argv[2] if len(sys.argv) > 2 else None
 HOLD = float(os.environ.get("HOLD", "4"))
+ROUNDS = int(os.environ.get("ROUNDS", "1"))
+# Each scene's figures of every round, in the order first measured.
+FIGURES = {}
 
 
 class Game:
@@ -35,20 +42,22 @@ class Game:
         self.process.stdin.flush()
         return json.loads(self.process.stdout.readline())
 
-    def cpu_ms(self):
-        fields = open(f"/proc/{self.process.pid}/stat").read().rsplit(")", 1)[1].split()
+    def cpu_ms(self, main_thread=False):
+        pid = self.process.pid
+        path = f"/proc/{pid}/task/{pid}/stat" if main_thread else f"/proc/{pid}/stat"
+        fields = open(path).read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) * 1000.0 / os.sysconf("SC_CLK_TCK")
 
     def measure(self, name):
         self.ask(cmd="frames")
-        before = self.cpu_ms()
+        before, main_before = self.cpu_ms(), self.cpu_ms(main_thread=True)
         self.ask(cmd="wait", seconds=HOLD)
-        cpu = self.cpu_ms() - before
+        cpu, main = self.cpu_ms() - before, self.cpu_ms(main_thread=True) - main_before
         figures = self.ask(cmd="frames")
         work, period, count = figures["work_ms"], figures["period_ms"], max(figures["count"], 1)
-        print(f"{name:10s} frames {figures['count']:4d}  work p50 {work['median']:6.2f} p99 {work['p99']:6.2f}"
-              f"  period p50 {period['median']:6.2f} p99 {period['p99']:6.2f}  cpu/frame {cpu / count:5.1f} ms",
-              flush=True)
+        row = (work["median"], work["p99"], period["median"], period["p99"], cpu / count, main / count)
+        FIGURES.setdefault(name, []).append(row)
+        print(line(name, figures["count"], row), flush=True)
         if SHOTS:
             self.ask(cmd="screenshot", path=os.path.join(os.path.abspath(SHOTS), name + ".png"))
 
@@ -78,7 +87,17 @@ def play(level, board, ending):
     game.close()
 
 
+def line(name, count, row, counted="frames"):
+    return (f"{name:10s} {counted} {count:4d}  work p50 {row[0]:6.2f} p99 {row[1]:6.2f}"
+            f"  period p50 {row[2]:6.2f} p99 {row[3]:6.2f}  cpu/frame {row[4]:5.1f} ms  main {row[5]:5.1f} ms")
+
+
 if SHOTS:
     os.makedirs(SHOTS, exist_ok=True)
-play(80, [12 + cell % 9 for cell in range(25)], ending=False)
-play(3, [30] * 10 + [-3] * 15, ending=True)
+for _ in range(ROUNDS):
+    play(80, [12 + cell % 9 for cell in range(25)], ending=False)
+    play(3, [30] * 10 + [-3] * 15, ending=True)
+if ROUNDS > 1:
+    print(f"median of {ROUNDS} rounds:")
+    for name, rows in FIGURES.items():
+        print(line(name, len(rows), [statistics.median(column) for column in zip(*rows)], counted="rounds"))
