@@ -29,10 +29,9 @@ void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
     for (Collider* collider : colliders) {
         collider->_indexMoved = false;
         const int number = collider->Layer();
-        collider->_indexLayer = number >= 0 && number < kLayerCount ? number : -1;
-        // An object on no layer of 0 to 31 is in no mask: no query finds it.
-        if (collider->_indexLayer < 0) continue;
-        _layers[static_cast<std::size_t>(number)].entries.push_back(Measure(*collider));
+        // An object on no layer of 0 to 31 is in no mask: only contacts find it.
+        collider->_indexLayer = number >= 0 && number < kLayerCount ? number : kUnmasked;
+        _layers[static_cast<std::size_t>(collider->_indexLayer)].entries.push_back(Measure(*collider));
     }
     for (Layer& layer : _layers) {
         glm::vec3 low(std::numeric_limits<float>::infinity());
@@ -86,7 +85,6 @@ void OverlapIndex::Refresh(const std::vector<Collider*>& colliders) {
     }
     for (Collider* collider : _moved) {
         collider->_indexMoved = false;
-        if (collider->_indexLayer < 0) continue;
         Layer& layer = _layers[static_cast<std::size_t>(collider->_indexLayer)];
         Entry& entry = layer.entries[collider->_indexSlot];
         entry = Measure(*collider);
@@ -99,12 +97,12 @@ void OverlapIndex::Refresh(const std::vector<Collider*>& colliders) {
 }
 
 void OverlapIndex::Query(const std::vector<Collider*>& colliders, const Bounds& box, LayerMask layerMask,
-                         std::vector<Collider*>& found) {
+                         std::vector<Collider*>& found, bool anyLayer) {
     Refresh(colliders);
     if (HasNaN(box)) return;
     const std::size_t first = found.size();
-    for (int number = 0; number < kLayerCount; ++number) {
-        if (!InLayerMask(number, layerMask)) continue;
+    for (int number = 0; number <= kUnmasked; ++number) {
+        if (!anyLayer && (number == kUnmasked || !InLayerMask(number, layerMask))) continue;
         const Layer& layer = _layers[static_cast<std::size_t>(number)];
         if (layer.entries.empty()) continue;
         const int axis = layer.axis;

@@ -22,9 +22,10 @@ public:
     void Rebuild() { _rebuild = true; }
 
     // Appends every live collider of `colliders` (all of the world's, by
-    // creation order) on `layerMask` whose bounds meet `box`, oldest first.
+    // creation order) on `layerMask` whose bounds meet `box`, oldest first;
+    // with `anyLayer`, those on every layer, 0 to 31 or not (for contacts).
     void Query(const std::vector<Collider*>& colliders, const Bounds& box, LayerMask layerMask,
-               std::vector<Collider*>& found);
+               std::vector<Collider*>& found, bool anyLayer = false);
 
 private:
     struct Entry {
@@ -47,7 +48,9 @@ private:
     // Moves the entry at `slot` to its place after its box changed.
     static void Place(Layer& layer, std::size_t slot);
 
-    std::array<Layer, kLayerCount> _layers;
+    // Layers 0 to 31, then those on any other layer, which only contacts see.
+    static constexpr int kUnmasked = kLayerCount;
+    std::array<Layer, kLayerCount + 1> _layers;
     std::vector<Collider*> _moved;
     bool _rebuild = true;
     std::uint64_t _layerChanges = 0;

@@ -20,14 +20,12 @@ void PhysicsSystem::Add(Collider& collider) {
     _colliders.insert(at, &collider);
     collider._index = &_overlaps;
     _overlaps.Rebuild();
-    _sweepMembersChanged = true;
 }
 
 void PhysicsSystem::Remove(Collider& collider) {
     std::erase(_colliders, &collider);
     collider._index = nullptr;
     _overlaps.Rebuild();
-    _sweepMembersChanged = true;
 }
 
 void PhysicsSystem::Add(Rigidbody& body) {
@@ -71,83 +69,41 @@ void PhysicsSystem::Tick(FrameStage stage) {
 
 bool PhysicsSystem::MarkMoving() {
     ++_step;
-    bool any = false;
+    _moving.clear();
     for (const Rigidbody* body : _bodies) {
         if (!body->IsActiveAndEnabled() || body->IsDestroyPending()) continue;
-        any = true;
         for (const auto& component : body->GetGameObject().Components()) {
-            if (auto* collider = ComponentCast<Collider>(component.get())) collider->_movingAtStep = _step;
+            auto* collider = ComponentCast<Collider>(component.get());
+            // Two bodies on one object list its colliders once.
+            if (collider == nullptr || collider->_movingAtStep == _step) continue;
+            collider->_movingAtStep = _step;
+            _moving.push_back(collider);
         }
     }
-    return any;
+    return !_moving.empty();
 }
 
 void PhysicsSystem::FindTouching(std::vector<Contact>& touching) {
     if (!MarkMoving()) return;
-
-    if (_sweepMembersChanged) {
-        _sweep.clear();
-        _sweep.reserve(_colliders.size());
-        for (Collider* collider : _colliders) {
-            _sweep.push_back({collider, &collider->GetGameObject(), {}, collider->CreationOrder(), false, false, false});
-        }
-        _sweepMembersChanged = false;
-        _sweepAxis = -1;
-    }
-
-    glm::vec3 low(std::numeric_limits<float>::infinity());
-    glm::vec3 high(-std::numeric_limits<float>::infinity());
-    for (SweepEntry& entry : _sweep) {
-        Collider& collider = *entry.collider;
-        entry.live = collider.IsLive();
-        if (!entry.live) continue;
-        entry.bounds = collider.WorldBounds();
-        // A box with a NaN corner meets nothing, and would break the sort below.
-        if (glm::any(glm::isnan(entry.bounds.min)) || glm::any(glm::isnan(entry.bounds.max))) {
-            entry.live = false;
-            continue;
-        }
-        entry.moving = collider._movingAtStep == _step;
-        entry.trigger = collider.isTrigger;
-        low = glm::min(low, entry.bounds.min);
-        high = glm::max(high, entry.bounds.max);
-    }
-
-    // Sort and sweep along the axis the boxes spread most on (the lane runs
-    // along z, the row of a test may run along x): only boxes whose ranges on
-    // it meet are compared. Each overlapping pair is met once whatever the
-    // order of equal boxes; the sort by key below fixes the order.
-    const glm::vec3 spread = high - low;
-    const int axis = spread.z >= spread.x && spread.z >= spread.y ? 2 : (spread.y > spread.x ? 1 : 0);
-    const auto before = [axis](const SweepEntry& a, const SweepEntry& b) {
-        return a.live && (!b.live || a.bounds.min[axis] < b.bounds.min[axis]);
-    };
-    if (axis != _sweepAxis) {
-        std::sort(_sweep.begin(), _sweep.end(), before);
-        _sweepAxis = axis;
-    } else {
-        for (std::size_t i = 1; i < _sweep.size(); ++i) {
-            if (!before(_sweep[i], _sweep[i - 1])) continue;
-            const SweepEntry moved = _sweep[i];
-            std::size_t at = i;
-            for (; at > 0 && before(moved, _sweep[at - 1]); --at) _sweep[at] = _sweep[at - 1];
-            _sweep[at] = moved;
-        }
-    }
-
-    for (std::size_t i = 0; i < _sweep.size() && _sweep[i].live; ++i) {
-        const SweepEntry& a = _sweep[i];
-        const float reach = a.bounds.max[axis];
-        for (std::size_t j = i + 1; j < _sweep.size() && _sweep[j].live && _sweep[j].bounds.min[axis] <= reach; ++j) {
-            const SweepEntry& b = _sweep[j];
-            if (!a.moving && !b.moving) continue;
-            if (!a.trigger && !b.trigger) continue;
-            if (a.object == b.object) continue;
-            if (!a.bounds.Intersects(b.bounds)) continue;
-            if (a.order < b.order) {
-                touching.push_back({{a.order, b.order}, a.collider, b.collider});
+    // Only pairs with a moving side can touch: each moving box asks the
+    // overlap index for what meets it, so fixed boxes are never compared with
+    // each other. A box with a NaN corner meets nothing.
+    std::vector<Collider*>& near = _near;
+    for (Collider* mover : _moving) {
+        if (!mover->IsLive()) continue;
+        near.clear();
+        _overlaps.Query(_colliders, mover->WorldBounds(), kAllLayers, near, true);
+        const GameObject& object = mover->GetGameObject();
+        const std::uint64_t order = mover->CreationOrder();
+        for (Collider* other : near) {
+            if (&other->GetGameObject() == &object) continue;
+            if (!mover->isTrigger && !other->isTrigger) continue;
+            // Two moving boxes meet from both sides: keep the older one's find.
+            if (other->_movingAtStep == _step && other->CreationOrder() < order) continue;
+            if (order < other->CreationOrder()) {
+                touching.push_back({{order, other->CreationOrder()}, mover, other});
             } else {
-                touching.push_back({{b.order, a.order}, b.collider, a.collider});
+                touching.push_back({{other->CreationOrder(), order}, other, mover});
             }
         }
     }

@@ -71,19 +71,8 @@ private:
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
 
-    // A collider as the contact sweep last saw it.
-    struct SweepEntry {
-        Collider* collider;
-        const GameObject* object;
-        Bounds bounds;
-        std::uint64_t order;
-        bool live;  // seen by contacts, with a box that has no NaN corner
-        bool moving;
-        bool trigger;
-    };
-
     void FindTouching(std::vector<Contact>& touching);
-    // Marks the colliders of every live body's object as moving in this step;
+    // Lists the colliders of every live body's object as moving in this step;
     // false when there is none.
     bool MarkMoving();
     static void Deliver(Collider& receiver, Collider& other);
@@ -92,14 +81,10 @@ private:
     mutable OverlapIndex _overlaps;  // a cache of _colliders for box queries
     std::vector<Rigidbody*> _bodies;
     std::vector<PairKey> _touching;  // sorted; pairs that overlapped at the last step
-    // Every collider, live ones first, those by the low side of their box on
-    // the sweep axis. Kept from step to step: the boxes move little between
-    // two, so re-sorting by insertion is close to one pass.
-    std::vector<SweepEntry> _sweep;
-    bool _sweepMembersChanged = true;
-    int _sweepAxis = -1;  // none yet
     std::uint64_t _step = 0;
     // Reused from step to step, so that a step allocates nothing.
+    std::vector<Collider*> _moving;
+    std::vector<Collider*> _near;
     std::vector<Contact> _found;
     std::vector<Contact> _entered;
     std::vector<PairKey> _keys;

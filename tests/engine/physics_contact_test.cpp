@@ -110,6 +110,13 @@ TEST_F(PhysicsContacts, AMoverSweepingAlongARowMeetsEachBoxItReaches) {
     EXPECT_EQ(Frame(), (std::vector<std::string>{"Box2<-Runner", "Runner<-Box2"}));
 }
 
+TEST_F(PhysicsContacts, LayersOutsideEveryMaskStillMeet) {
+    // Contacts go by neither layer nor mask, unlike queries.
+    Make("Gate", 0.0f, true, false).SetLayer(40);
+    Make("Runner", 0.2f, false, true).SetLayer(-1);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Gate<-Runner", "Runner<-Gate"}));
+}
+
 TEST_F(PhysicsContacts, TwoMovingTriggersMeetOnce) {
     Make("A", 0.0f, true, true);
     Make("B", 0.5f, true, true);
