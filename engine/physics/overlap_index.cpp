@@ -1,6 +1,7 @@
 #include "engine/physics/overlap_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -53,6 +54,10 @@ void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
             if (entry.valid) layer.reach = std::max(layer.reach, entry.bounds.max[axis] - entry.bounds.min[axis]);
         }
     }
+    _occupied = 0;
+    for (std::size_t number = 0; number < _layers.size(); ++number) {
+        if (!_layers[number].entries.empty()) _occupied |= std::uint64_t{1} << number;
+    }
     _moved.clear();
     _rebuild = false;
     _layerChanges = GameObject::LayerChanges();
@@ -101,10 +106,9 @@ void OverlapIndex::Query(const std::vector<Collider*>& colliders, const Bounds& 
     Refresh(colliders);
     if (HasNaN(box)) return;
     const std::size_t first = found.size();
-    for (int number = 0; number <= kUnmasked; ++number) {
-        if (!anyLayer && (number == kUnmasked || !InLayerMask(number, layerMask))) continue;
-        const Layer& layer = _layers[static_cast<std::size_t>(number)];
-        if (layer.entries.empty()) continue;
+    const std::uint64_t wanted = anyLayer ? ~std::uint64_t{0} : std::uint64_t{layerMask};
+    for (std::uint64_t left = wanted & _occupied; left != 0; left &= left - 1) {
+        const Layer& layer = _layers[static_cast<std::size_t>(std::countr_zero(left))];
         const int axis = layer.axis;
         // A box meets the query only if its low side lies within the
         // longest box's length below the query's; the margin covers rounding.

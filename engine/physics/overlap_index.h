@@ -51,6 +51,7 @@ private:
     // Layers 0 to 31, then those on any other layer, which only contacts see.
     static constexpr int kUnmasked = kLayerCount;
     std::array<Layer, kLayerCount + 1> _layers;
+    std::uint64_t _occupied = 0;  // bit n: _layers[n] has entries
     std::vector<Collider*> _moved;
     bool _rebuild = true;
     std::uint64_t _layerChanges = 0;
