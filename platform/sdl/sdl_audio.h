@@ -13,12 +13,12 @@ struct SDL_Thread;
 
 namespace platform {
 
+struct MixerLibrary;
+
 // Sound through SDL_mixer: every voice takes a free mixer channel, so the
 // game's effect channels can overlap their one-shots and its looping channel
 // keeps playing under them. Without an audio device it stays silent: every
 // Play answers 0.
-struct MixerLibrary;
-
 class SdlAudio final : public engine::AudioBackend {
 public:
     // Opens the default device (or the one SDL_AUDIODRIVER names) on a thread
