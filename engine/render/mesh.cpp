@@ -141,12 +141,18 @@ void Cone(PartBuilder& b) {
 }
 
 void Sphere(PartBuilder& b) {
-    auto point = [&](int ring, int segment) {
-        const float polar = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(b.rings);
-        const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(b.segments);
-        return glm::vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar),
-                         std::sin(polar) * std::sin(azimuth)) * 0.5f;
-    };
+    // Every corner is shared by four quads: its sines and cosines are worked out once.
+    std::vector<glm::vec3> points;
+    points.reserve(static_cast<std::size_t>((b.rings + 1) * (b.segments + 1)));
+    for (int ring = 0; ring <= b.rings; ++ring) {
+        for (int segment = 0; segment <= b.segments; ++segment) {
+            const float polar = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(b.rings);
+            const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(b.segments);
+            points.push_back(glm::vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar),
+                                       std::sin(polar) * std::sin(azimuth)) * 0.5f);
+        }
+    }
+    auto point = [&](int ring, int segment) { return points[static_cast<std::size_t>(ring * (b.segments + 1) + segment)]; };
     for (int r = 0; r < b.rings; ++r) {
         for (int s = 0; s < b.segments; ++s) {
             const glm::vec3 a = point(r, s), bq = point(r + 1, s);
