@@ -35,9 +35,8 @@ Bounds BoxCollider::WorldBounds() const {
     // Read even when the cache is plainly stale: reading arms the transform's
     // notice of its next change, which the overlap index depends on.
     const std::uint64_t stamp = transform.WorldChangeStamp();
-    if (_cached.at == 0 || _cached.center != _center || _cached.size != _size || stamp > _cached.at) {
-        _cached = {Transform::ChangeCount(), _center, _size,
-                   Bounds::OfTransformedBox(transform.LocalToWorld(), _center, _size)};
+    if (_cached.at == 0 || stamp > _cached.at) {
+        _cached = {Transform::ChangeCount(), Bounds::OfTransformedBox(transform.LocalToWorld(), _center, _size)};
     }
     return _cached.bounds;
 }

@@ -57,11 +57,13 @@ public:
     const glm::vec3& Center() const { return _center; }
     void SetCenter(const glm::vec3& center) {
         _center = center;
+        _cached.at = 0;
         BoxChanged();
     }
     const glm::vec3& Size() const { return _size; }
     void SetSize(const glm::vec3& size) {
         _size = size;
+        _cached.at = 0;
         BoxChanged();
     }
 
@@ -71,9 +73,7 @@ private:
     // Queries and contacts ask for the bounds many times a frame; most
     // colliders have not moved since the last time.
     struct Cached {
-        std::uint64_t at = 0;  // Transform::ChangeCount() when made; 0: none yet
-        glm::vec3 center{0.0f};
-        glm::vec3 size{0.0f};
+        std::uint64_t at = 0;  // Transform::ChangeCount() when made; 0: none or a new box
         Bounds bounds;
     };
     glm::vec3 _center{0.0f};
