@@ -14,9 +14,8 @@
 #include "engine/resource/resources.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
-#include "platform/sdl/program_cache.h"
 #include "platform/sdl/mesh_indexing.h"
-#include "engine/render/view_culling.h"
+#include "platform/sdl/program_cache.h"
 
 namespace platform {
 namespace {
@@ -456,8 +455,6 @@ void GlRenderer::Evict() {
 void GlRenderer::DrawMesh(const engine::RenderItem& item) {
     // One product a draw instead of one a vertex: the software renderer runs the vertex stage serially.
     const glm::mat4 modelViewProjection = _viewProjection * item.model;
-    // The software renderer would shade and clip every vertex of it first.
-    if (engine::OutsideView(modelViewProjection, item.mesh->BoundsMin(), item.mesh->BoundsMax())) return;
     const GpuMesh& gpu = MeshFor(item.mesh);
     if (_cull) {
         // Meshes turn their outer side by the right-hand rule; a view or a
@@ -496,11 +493,10 @@ void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const 
 void GlRenderer::FlushQuads() {
     if (_quads.empty()) return;
     glDisable(GL_CULL_FACE);  // quads show both sides
-    const QuadProgram& quad = _quadProgram;
-    glUseProgram(quad.program);
-    glUniformMatrix4fv(quad.uniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
-    glUniform1i(quad.uniforms.coverage, _quadCoverage ? 1 : 0);
-    glUniform1i(quad.uniforms.texture, 0);
+    glUseProgram(_quadProgram.program);
+    glUniformMatrix4fv(_quadProgram.uniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
+    glUniform1i(_quadProgram.uniforms.coverage, _quadCoverage ? 1 : 0);
+    glUniform1i(_quadProgram.uniforms.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _quadTexture);
     glBindVertexArray(_quadVao);
