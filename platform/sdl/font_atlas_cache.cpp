@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -15,8 +14,6 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[8] = {'M', 'L', 'A', 'T', 'L', 'A', 'S', '1'};
-// Read back as another number on a machine of the other byte order.
-constexpr std::uint32_t kByteOrder = 0x01020304;
 constexpr std::size_t kGlyphFloats = 9;
 constexpr std::size_t kMaxKeyBytes = 4096;
 
@@ -38,10 +35,8 @@ std::vector<char> FontAtlas::Serialize(const std::string& key) const {
         --rows;
     }
     CacheWriter out;
-    out.Put(kMagic, sizeof(kMagic));
-    out.Put(kByteOrder);
-    out.Put(static_cast<std::uint32_t>(key.size()));
-    out.Put(key.data(), key.size());
+    out.PutHeader(kMagic);
+    out.PutSized(key);
     out.Put(_ascent);
     out.Put(_lineHeight);
     out.Put(static_cast<std::uint32_t>(rows));
@@ -56,12 +51,9 @@ std::vector<char> FontAtlas::Serialize(const std::string& key) const {
 
 std::unique_ptr<FontAtlas> FontAtlas::Parse(const std::vector<char>& bytes, const std::string& key) {
     CacheReader in(bytes);
-    char magic[sizeof(kMagic)];
-    std::uint32_t order = 0, keySize = 0, rows = 0;
-    if (!in.Get(magic, sizeof(magic)) || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0) return nullptr;
-    if (!in.Get(order) || order != kByteOrder || !in.Get(keySize) || keySize != key.size()) return nullptr;
-    std::string stored(keySize, '\0');
-    if (!in.Get(stored.data(), keySize) || stored != key) return nullptr;
+    std::string stored;
+    if (!in.GetHeader(kMagic) || !in.GetSized(stored) || stored != key) return nullptr;
+    std::uint32_t rows = 0;
 
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     if (!in.Get(atlas->_ascent) || !in.Get(atlas->_lineHeight) || !in.Get(rows) || rows > kAtlasSize) return nullptr;

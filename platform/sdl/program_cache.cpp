@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include <fmt/format.h>
 
@@ -15,8 +14,6 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[8] = {'M', 'L', 'P', 'R', 'O', 'G', 'S', '1'};
-// Read back as another number on a machine of the other byte order.
-constexpr std::uint32_t kByteOrder = 0x01020304;
 constexpr std::size_t kMostBytes = 16u << 20;
 constexpr std::uint32_t kMostPrograms = 64;
 
@@ -43,22 +40,14 @@ ProgramCache::ProgramCache(std::filesystem::path file, std::string driver)
     bool intact = bytes.has_value();
     if (intact) {
         CacheReader in(*bytes);
-        char magic[sizeof(kMagic)];
-        std::uint32_t order = 0, driverSize = 0, count = 0;
-        intact = in.Get(magic, sizeof(magic)) && std::memcmp(magic, kMagic, sizeof(kMagic)) == 0 && in.Get(order) &&
-                 order == kByteOrder && in.Get(driverSize) && driverSize <= bytes->size();
-        std::string storedDriver(intact ? driverSize : 0, '\0');
-        intact = intact && in.Get(storedDriver.data(), driverSize) && storedDriver == _driver && in.Get(count) &&
+        std::string storedDriver;
+        std::uint32_t count = 0;
+        intact = in.GetHeader(kMagic) && in.GetSized(storedDriver) && storedDriver == _driver && in.Get(count) &&
                  count <= kMostPrograms;
         for (std::uint32_t i = 0; intact && i < count; ++i) {
-            std::uint32_t keySize = 0, size = 0;
+            std::string key;
             Binary binary;
-            intact = in.Get(keySize) && keySize <= bytes->size();
-            std::string key(intact ? keySize : 0, '\0');
-            intact = intact && in.Get(key.data(), keySize) && in.Get(binary.format) && in.Get(size) &&
-                     size <= bytes->size();
-            binary.bytes.resize(intact ? size : 0);
-            intact = intact && in.Get(binary.bytes.data(), size);
+            intact = in.GetSized(key) && in.Get(binary.format) && in.GetSized(binary.bytes);
             if (intact) _binaries[std::move(key)] = std::move(binary);
         }
         intact = intact && in.AtEnd();
@@ -110,17 +99,13 @@ std::string ProgramCache::Save() {
     if (!_changed || _file.empty()) return {};
     _changed = false;
     CacheWriter out;
-    out.Put(kMagic, sizeof(kMagic));
-    out.Put(kByteOrder);
-    out.Put(static_cast<std::uint32_t>(_driver.size()));
-    out.Put(_driver.data(), _driver.size());
+    out.PutHeader(kMagic);
+    out.PutSized(_driver);
     out.Put(static_cast<std::uint32_t>(_binaries.size()));
     for (const auto& [key, binary] : _binaries) {
-        out.Put(static_cast<std::uint32_t>(key.size()));
-        out.Put(key.data(), key.size());
+        out.PutSized(key);
         out.Put(binary.format);
-        out.Put(static_cast<std::uint32_t>(binary.bytes.size()));
-        out.Put(binary.bytes.data(), binary.bytes.size());
+        out.PutSized(binary.bytes);
     }
     return WriteCacheFile(_file, out.Take());
 }
