@@ -209,21 +209,11 @@ bool AntialiasingFor(std::optional<bool> forced, bool softwareRenderer) {
     return forced.value_or(!softwareRenderer);
 }
 
-std::unique_ptr<FontAtlas> GlRenderer::LoadFont(const std::filesystem::path& fontCache, std::string& error) {
-    return fontCache.empty() ? FontAtlas::Load(DefaultFontPath(), error)
-                             : FontAtlas::LoadCached(DefaultFontPath(), fontCache, error);
-}
-
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing, std::string& error,
                                                const std::filesystem::path& fontCache,
                                                const std::filesystem::path& programCache) {
-    auto font = LoadFont(fontCache, error);
-    if (!font) return nullptr;
-    return Create(antialiasing, std::move(font), programCache, error);
-}
-
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::optional<bool> antialiasing, std::unique_ptr<FontAtlas> font,
-                                               const std::filesystem::path& programCache, std::string& error) {
+    auto font = fontCache.empty() ? FontAtlas::Load(DefaultFontPath(), error)
+                                  : FontAtlas::LoadCached(DefaultFontPath(), fontCache, error);
     if (!font) return nullptr;
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -40,12 +40,6 @@ public:
     static std::unique_ptr<GlRenderer> Create(std::optional<bool> antialiasing, std::string& error,
                                               const std::filesystem::path& fontCache = {},
                                               const std::filesystem::path& programCache = {});
-    // The same with the font already loaded (LoadFont); nothing when it is null.
-    static std::unique_ptr<GlRenderer> Create(std::optional<bool> antialiasing, std::unique_ptr<FontAtlas> font,
-                                              const std::filesystem::path& programCache, std::string& error);
-    // The window's font, from `fontCache` when given and current. Needs no
-    // context, so that it can be loaded while the window is being made.
-    static std::unique_ptr<FontAtlas> LoadFont(const std::filesystem::path& fontCache, std::string& error);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <future>
 #include <thread>
 #include <string_view>
 
@@ -39,13 +38,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         error = fmt::format("SDL video cannot start: {}", SDL_GetError());
         return nullptr;
     }
-    // Read while the window and its context are made, which is mostly the
-    // driver loading: the font needs no context.
-    auto font = std::async(std::launch::async, [path = settings.fontCache] {
-        std::string fontError;
-        auto atlas = GlRenderer::LoadFont(path, fontError);
-        return std::make_pair(std::move(atlas), fontError);
-    });
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -66,12 +58,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         return nullptr;
     }
     noDisplay = false;
-    auto [atlas, fontError] = font.get();
-    if (!atlas) {
-        error = fontError;
-        return nullptr;
-    }
-    platform->_renderer = GlRenderer::Create(settings.antialiasing, std::move(atlas), settings.programCache, error);
+    // The font is read here, not on a thread while the driver loads: that
+    // saved 2 ms, but a thread running while the driver was loaded crashed
+    // the leak checker's walk of thread-local storage.
+    platform->_renderer = GlRenderer::Create(settings.antialiasing, error, settings.fontCache, settings.programCache);
     if (!platform->_renderer) return nullptr;
 
     engine::EnsureRenderAssetLoaders();
