@@ -2,20 +2,13 @@
 
 #include <SDL2/SDL.h>
 
-#include <utility>
-
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
 
 namespace platform {
 
-SdlHaptics::SdlHaptics(std::function<void()> beforeStart) : _beforeStart(std::move(beforeStart)) {}
-
-void SdlHaptics::Start() {
-    if (_started) return;
-    _started = true;
-    if (_beforeStart) _beforeStart();
+SdlHaptics::SdlHaptics() {
     _ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!_ready) return;
     for (int i = 0; i < SDL_NumJoysticks() && _controller == nullptr; ++i) OnDeviceAdded(i);
@@ -43,7 +36,6 @@ void SdlHaptics::OnDeviceRemoved(int instanceId) {
 }
 
 void SdlHaptics::Impact(engine::HapticImpact impact) {
-    Start();
     if (_controller == nullptr) return;
     const bool light = impact == engine::HapticImpact::Light;
     // Low- and high-frequency motor strength and length of a phone's light and medium taps.

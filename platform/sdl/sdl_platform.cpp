@@ -65,13 +65,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
     if (!platform->_renderer) return nullptr;
 
     engine::EnsureRenderAssetLoaders();
-    platform->_haptics = std::make_unique<SdlHaptics>([audio = &platform->_audio] {
-        if (*audio) (*audio)->Ready();
-    });
+    platform->_haptics = std::make_unique<SdlHaptics>();
     engine::Haptics::SetBackend(platform->_haptics.get());
     // After every other subsystem: SDL counts their starts without a lock,
-    // and the audio starts on a thread of its own (the controllers start
-    // after it is done, at the first pulse).
+    // and the audio starts on a thread of its own.
     if (settings.audio) {
         platform->_audio = std::make_unique<SdlAudio>();
         engine::Audio::SetBackend(platform->_audio.get());
