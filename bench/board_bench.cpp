@@ -70,7 +70,7 @@ void BM_MergeViewRenderList(benchmark::State& state) {
     double vertices = 0.0;
     for (const auto* items : {&list.opaque, &list.transparent}) {
         for (const engine::RenderItem& item : *items) {
-            if (item.mesh) vertices += static_cast<double>(item.mesh->Vertices().size());
+            if (item.mesh) vertices += static_cast<double>(item.mesh->VertexCount());
         }
     }
     state.counters["items"] = static_cast<double>(list.Size());

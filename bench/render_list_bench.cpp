@@ -50,7 +50,7 @@ void BM_BuildPrimitiveMesh(benchmark::State& state) {
     };
     for (auto _ : state) {
         engine::Mesh mesh("Soldier", parts);
-        benchmark::DoNotOptimize(mesh.Vertices().data());
+        benchmark::DoNotOptimize(mesh.Triangles().data());
     }
 }
 BENCHMARK(BM_BuildPrimitiveMesh)->Unit(benchmark::kMicrosecond);

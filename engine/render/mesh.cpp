@@ -43,12 +43,18 @@ constexpr int kPieceMinParts = 32;
 constexpr float kPieceSide = 8.0f;
 
 // Builds triangles in the unit space of a part (a primitive filling [-0.5, 0.5]^3),
-// then places them with the part's size, rotation and offset.
+// then places them with the part's size, rotation and offset. Without an
+// output it only widens the bounds by every corner it would emit.
 class PartBuilder {
 public:
-    PartBuilder(const MeshPart& part, Detail detail, std::vector<MeshVertex>& out)
-        : segments(detail.segments), rings(detail.rings), _out(out), _color(part.color), _size(part.size), _offset(part.offset),
-          _rotation(glm::mat3_cast(QuatFromEuler(part.rotation))) {}
+    struct Bounds {
+        glm::vec3 low{std::numeric_limits<float>::max()};
+        glm::vec3 high{std::numeric_limits<float>::lowest()};
+    };
+
+    PartBuilder(const MeshPart& part, Detail detail, std::vector<MeshVertex>* out, Bounds* bounds)
+        : segments(detail.segments), rings(detail.rings), _out(out), _bounds(bounds), _color(part.color), _size(part.size),
+          _offset(part.offset), _rotation(glm::mat3_cast(QuatFromEuler(part.rotation))) {}
 
     void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& na,
                   const glm::vec3& nb, const glm::vec3& nc) {
@@ -57,7 +63,7 @@ public:
         Emit(c, nc);
     }
     void FlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-        const glm::vec3 n = glm::cross(b - a, c - a);
+        const glm::vec3 n = _out != nullptr ? glm::cross(b - a, c - a) : glm::vec3(0.0f);
         Triangle(a, b, c, n, n, n);
     }
     void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
@@ -75,14 +81,21 @@ public:
 
 private:
     void Emit(const glm::vec3& unitPosition, const glm::vec3& unitNormal) {
+        const glm::vec3 position = _offset + _rotation * (unitPosition * _size);
+        if (_out == nullptr) {
+            _bounds->low = glm::min(_bounds->low, position);
+            _bounds->high = glm::max(_bounds->high, position);
+            return;
+        }
         // Normals scale by the inverse of the size so that stretched parts stay lit right.
         const glm::vec3 scaledNormal = unitNormal / glm::max(_size, glm::vec3(1e-6f));
         const float length = glm::length(scaledNormal);
         const glm::vec3 normal = length > 0.0f ? scaledNormal / length : glm::vec3(0, 1, 0);
-        _out.push_back({_offset + _rotation * (unitPosition * _size), _rotation * normal, _color});
+        _out->push_back({position, _rotation * normal, _color});
     }
 
-    std::vector<MeshVertex>& _out;
+    std::vector<MeshVertex>* _out;
+    Bounds* _bounds;
     glm::vec4 _color;
     glm::vec3 _size;
     glm::vec3 _offset;
@@ -221,8 +234,8 @@ std::size_t PartVertexCount(const MeshPart& part, Detail detail) {
     return 0;
 }
 
-void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>& out) {
-    PartBuilder builder(part, detail, out);
+void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>* out, PartBuilder::Bounds* bounds) {
+    PartBuilder builder(part, detail, out, bounds);
     switch (part.shape) {
         case PrimitiveShape::Box: Box(builder); break;
         case PrimitiveShape::Cylinder: Cylinder(builder); break;
@@ -233,7 +246,7 @@ void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>& ou
 
 }  // namespace
 
-void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) { AppendPart(part, kFullDetail, out); }
+void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) { AppendPart(part, kFullDetail, &out, nullptr); }
 
 Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : _name(std::move(name)), _parts(std::move(parts)) {
     // Whether to cut goes by the parts' boxes, so that scenery drawn only by
@@ -279,17 +292,28 @@ Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : _name(std::move(name
 Mesh::Mesh(std::string name, std::vector<MeshPart> parts, PiecePart)
     : _name(std::move(name)), _parts(std::move(parts)) {}
 
-void Mesh::Build(const std::vector<Detail>& details) {
+void Mesh::Build(std::vector<Detail> details) {
+    _details = std::move(details);
+    // The same corners as the triangles', placed by the same sums, so that
+    // the bounds are theirs to the bit.
+    PartBuilder::Bounds bounds;
+    for (std::size_t i = 0; i < _parts.size(); ++i) AppendPart(_parts[i], _details[i], nullptr, &bounds);
+    if (_parts.empty()) return;
+    _boundsMin = bounds.low;
+    _boundsMax = bounds.high;
+}
+
+std::size_t Mesh::VertexCount() const {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < _parts.size(); ++i) count += PartVertexCount(_parts[i], details[i]);
-    _vertices.reserve(count);
-    for (std::size_t i = 0; i < _parts.size(); ++i) AppendPart(_parts[i], details[i], _vertices);
-    if (_vertices.empty()) return;
-    _boundsMin = _boundsMax = _vertices.front().position;
-    for (const MeshVertex& vertex : _vertices) {
-        _boundsMin = glm::min(_boundsMin, vertex.position);
-        _boundsMax = glm::max(_boundsMax, vertex.position);
-    }
+    for (std::size_t i = 0; i < _details.size(); ++i) count += PartVertexCount(_parts[i], _details[i]);
+    return count;
+}
+
+std::vector<MeshVertex> Mesh::Triangles() const {
+    std::vector<MeshVertex> out;
+    out.reserve(VertexCount());
+    for (std::size_t i = 0; i < _details.size(); ++i) AppendPart(_parts[i], _details[i], &out, nullptr);
+    return out;
 }
 
 void Mesh::Finish(glm::vec3 mappingMin, glm::vec3 mappingMax) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,17 +38,20 @@ struct MeshDetail {
     bool operator==(const MeshDetail&) const = default;
 };
 
-// A mesh asset: procedural primitives, turned into triangles once at load so
-// that the renderer only uploads them.
+// A mesh asset: procedural primitives, turned into triangles when the renderer
+// uploads them. Only the parts and their bounds are kept: the triangles of a
+// whole scene would take several megabytes that nothing reads after upload.
 class Mesh {
 public:
     Mesh(std::string name, std::vector<MeshPart> parts);
 
     const std::string& Name() const { return _name; }
     const std::vector<MeshPart>& Parts() const { return _parts; }
-    // Three vertices per triangle, counter-clockwise seen from outside; none
-    // for a mesh cut into pieces, which are drawn instead.
-    const std::vector<MeshVertex>& Vertices() const { return _vertices; }
+    // Three vertices per triangle, counter-clockwise seen from outside, built
+    // anew at each call; none for a mesh cut into pieces, which are drawn instead.
+    std::vector<MeshVertex> Triangles() const;
+    // How many vertices Triangles() gives, without building them.
+    std::size_t VertexCount() const;
     glm::vec3 BoundsMin() const { return _boundsMin; }
     glm::vec3 BoundsMax() const { return _boundsMax; }
     // The box a texture without tiling is stretched over: the whole mesh's,
@@ -68,15 +72,16 @@ private:
     // The parts alone, for a piece or a simpler copy that is built next.
     struct PiecePart {};
     Mesh(std::string name, std::vector<MeshPart> parts, PiecePart);
-    // The triangles with each part at its own detail, and their bounds.
-    void Build(const std::vector<MeshDetail>& details);
+    // Each part at its own detail, and the bounds of their triangles.
+    void Build(std::vector<MeshDetail> details);
     // The texture mapping box, and the details of the simpler copies when
     // there are round parts.
     void Finish(glm::vec3 mappingMin, glm::vec3 mappingMax);
 
     std::string _name;
     std::vector<MeshPart> _parts;
-    std::vector<MeshVertex> _vertices;
+    // Each part's detail; none for a mesh cut into pieces.
+    std::vector<MeshDetail> _details;
     glm::vec3 _boundsMin{0.0f};
     glm::vec3 _boundsMax{0.0f};
     glm::vec3 _mappingMin{0.0f};

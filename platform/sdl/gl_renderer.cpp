@@ -388,7 +388,7 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const engin
     gpu.keep = mesh;
     // Corners shared between triangles are sent once and shaded once: the
     // software renderer shades vertices on the calling thread, one by one.
-    const IndexedMesh indexed = Indexed(mesh->Vertices());
+    const IndexedMesh indexed = Indexed(mesh->Triangles());
     gpu.count = static_cast<int>(indexed.indices.size());
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);

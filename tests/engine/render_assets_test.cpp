@@ -47,14 +47,15 @@ TEST(RenderMesh, EveryShapeIsClosedOutwardAndPlaced) {
             auto simpler = mesh->Simpler(pixelsPerUnit);
             ASSERT_EQ(simpler == nullptr, box) << pixelsPerUnit;
             if (!simpler) continue;
-            EXPECT_LT(simpler->Vertices().size(), mesh->Vertices().size());
-            EXPECT_GE(simpler->Vertices().size(), details.back() == mesh ? 0 : details.back()->Vertices().size());
+            EXPECT_LT(simpler->VertexCount(), mesh->VertexCount());
+            EXPECT_GE(simpler->VertexCount(), details.back() == mesh ? 0 : details.back()->VertexCount());
             EXPECT_EQ(mesh->Simpler(pixelsPerUnit), simpler) << "made once";
             details.push_back(std::move(simpler));
         }
         for (const auto& detail : details) {
-        const auto& vertices = detail->Vertices();
+        const std::vector<MeshVertex> vertices = detail->Triangles();
         ASSERT_FALSE(vertices.empty());
+        EXPECT_EQ(vertices.size(), detail->VertexCount());
         EXPECT_EQ(vertices.size() % 3, 0u);
         // Turned a quarter about y: the long side now runs along z. Fewer
         // segments may fall short of the true outline, never beyond it.
@@ -68,6 +69,14 @@ TEST(RenderMesh, EveryShapeIsClosedOutwardAndPlaced) {
         inward(detail->BoundsMin().y, 0.0f, 1.0f);
         inward(detail->BoundsMax().y, 1.0f, -1.0f);
         EXPECT_LE(detail->BoundsMax().x, 0.5f + 1e-4f);
+        // The bounds are worked out without the triangles, yet are theirs exactly.
+        glm::vec3 low = vertices.front().position, high = low;
+        for (const MeshVertex& v : vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
+        }
+        EXPECT_EQ(detail->BoundsMin(), low);
+        EXPECT_EQ(detail->BoundsMax(), high);
         EXPECT_EQ(detail->MappingMin(), mesh->BoundsMin());
         EXPECT_EQ(detail->MappingMax(), mesh->BoundsMax());
         for (const MeshVertex& v : vertices) {
@@ -99,7 +108,7 @@ TEST(RenderMesh, EachRoundPartGetsTheSegmentsItsOutlineNeedsOnScreen) {
     for (const float pixelsPerUnit : {0.2f, 3.0f, 10.0f, 25.0f, 60.0f, 100.0f, 1000.0f}) {
         SCOPED_TRACE(pixelsPerUnit);
         const auto simpler = ball.Simpler(pixelsPerUnit);
-        const std::size_t triangles = (simpler ? simpler->Vertices().size() : ball.Vertices().size()) / 3;
+        const std::size_t triangles = (simpler ? simpler->VertexCount() : ball.VertexCount()) / 3;
         const int segments = sphereSegments(triangles);
         ASSERT_NE(segments, 0) << triangles;
         // Chords within a pixel of the true outline, and more detail as it grows.
@@ -110,7 +119,7 @@ TEST(RenderMesh, EachRoundPartGetsTheSegmentsItsOutlineNeedsOnScreen) {
         previous = triangles;
     }
     EXPECT_EQ(ball.Simpler(1000.0f), nullptr) << "large on screen: the full mesh";
-    EXPECT_EQ(sphereSegments(ball.Simpler(0.2f)->Vertices().size() / 3), 4);
+    EXPECT_EQ(sphereSegments(ball.Simpler(0.2f)->VertexCount() / 3), 4);
 
     // A big and a small sphere, 20 and 1.25 pixels in radius: each by its own size.
     const Mesh pair("Pair", {{.shape = PrimitiveShape::Sphere, .size = glm::vec3(4.0f)},
@@ -118,9 +127,9 @@ TEST(RenderMesh, EachRoundPartGetsTheSegmentsItsOutlineNeedsOnScreen) {
     const auto simpler = pair.Simpler(10.0f);
     ASSERT_NE(simpler, nullptr);
     std::size_t big = 0;
-    for (const MeshVertex& v : simpler->Vertices()) big += v.position.x < 2.5f ? 1 : 0;
+    for (const MeshVertex& v : simpler->Triangles()) big += v.position.x < 2.5f ? 1 : 0;
     EXPECT_EQ(sphereSegments(big / 3), 12);
-    EXPECT_EQ(sphereSegments((simpler->Vertices().size() - big) / 3), 4);
+    EXPECT_EQ(sphereSegments((simpler->VertexCount() - big) / 3), 4);
 }
 
 TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
@@ -137,7 +146,7 @@ TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
     std::size_t parts = 0, vertices = 0;
     for (const auto& piece : wide.Pieces()) {
         parts += piece->Parts().size();
-        vertices += piece->Vertices().size();
+        vertices += piece->Triangles().size();
         EXPECT_TRUE(piece->Pieces().empty());
         const auto simpler = piece->Simpler(1.0f);
         ASSERT_NE(simpler, nullptr);
@@ -152,7 +161,7 @@ TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
     std::vector<MeshVertex> whole;
     for (const MeshPart& part : lane) AppendPartTriangles(part, whole);
     EXPECT_EQ(vertices, whole.size());
-    EXPECT_TRUE(wide.Vertices().empty());
+    EXPECT_TRUE(wide.Triangles().empty());
     EXPECT_EQ(wide.Simpler(1.0f), nullptr);
 }
 

@@ -266,7 +266,7 @@ TEST(RenderList, RoundPartsComeWithTheDetailTheirSizeOnScreenNeeds) {
         EXPECT_EQ(item->mesh != ball, c.simpler);
         EXPECT_EQ(item->mesh->Parts().size(), 1u);
         if (c.simpler) {
-            EXPECT_LT(item->mesh->Vertices().size(), ball->Vertices().size());
+            EXPECT_LT(item->mesh->VertexCount(), ball->VertexCount());
         }
     }
 }
