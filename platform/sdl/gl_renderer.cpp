@@ -420,9 +420,12 @@ unsigned int GlRenderer::TextureFor(const std::shared_ptr<const engine::Sprite>&
     gpu.lastUsed = _frame;
     if (added) {
         gpu.keep = sprite;
-        gpu.texture = MakeTexture(sprite->Width(), sprite->Height(), false, sprite->Pixels().data(), true);
+        const std::vector<std::uint8_t>& pixels = sprite->Pixels();
+        const bool whole = pixels.size() == static_cast<std::size_t>(sprite->Width()) * sprite->Height() * 4;
+        gpu.texture = whole ? MakeTexture(sprite->Width(), sprite->Height(), false, pixels.data(), true) : 0;
+        sprite->ReleasePixels();
     }
-    return gpu.texture;
+    return gpu.texture != 0 ? gpu.texture : _whiteTexture;
 }
 
 void GlRenderer::Evict() {

@@ -249,6 +249,13 @@ TEST(RenderSprite, DecodesPngAndRejectsDamage) {
     EXPECT_EQ(sprite->Height(), 2);
     EXPECT_EQ(sprite->Pixels(), rgba);
     EXPECT_EQ(sprite->WorldSize(), glm::vec2(0.03f, 0.02f));
+    // Let go once uploaded, decoded again from the file when asked; a sprite
+    // made from pixels alone has nothing to decode them from and keeps them.
+    sprite->ReleasePixels();
+    EXPECT_EQ(sprite->Pixels(), rgba);
+    const Sprite bare("Bare", 3, 2, rgba);
+    bare.ReleasePixels();
+    EXPECT_EQ(bare.Pixels(), rgba);
 
     std::vector<std::uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
     for (const auto& bad : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 3}, truncated}) {
