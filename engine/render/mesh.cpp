@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/asset_json.h"
+#include "engine/render/enclosed_triangles.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -312,7 +313,13 @@ std::size_t Mesh::VertexCount() const {
 std::vector<MeshVertex> Mesh::Triangles() const {
     std::vector<MeshVertex> out;
     out.reserve(VertexCount());
-    for (std::size_t i = 0; i < _details.size(); ++i) AppendPart(_parts[i], _details[i], &out, nullptr);
+    std::vector<std::size_t> firstVertex;
+    firstVertex.reserve(_details.size());
+    for (std::size_t i = 0; i < _details.size(); ++i) {
+        firstVertex.push_back(out.size());
+        AppendPart(_parts[i], _details[i], &out, nullptr);
+    }
+    DropEnclosedTriangles(_parts, _details, firstVertex, out);
     return out;
 }
 

@@ -48,9 +48,11 @@ public:
     const std::string& Name() const { return _name; }
     const std::vector<MeshPart>& Parts() const { return _parts; }
     // Three vertices per triangle, counter-clockwise seen from outside, built
-    // anew at each call; none for a mesh cut into pieces, which are drawn instead.
+    // anew at each call, leaving out those hidden inside another part; none
+    // for a mesh cut into pieces, which are drawn instead.
     std::vector<MeshVertex> Triangles() const;
-    // How many vertices Triangles() gives, without building them.
+    // How many vertices the parts' whole triangles have, without building
+    // them: what Triangles() gives where no part hides another's.
     std::size_t VertexCount() const;
     glm::vec3 BoundsMin() const { return _boundsMin; }
     glm::vec3 BoundsMax() const { return _boundsMax; }

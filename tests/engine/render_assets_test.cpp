@@ -165,6 +165,36 @@ TEST(RenderMesh, WideSceneryIsCutIntoPiecesThatTogetherAreTheWhole) {
     EXPECT_EQ(wide.Simpler(1.0f), nullptr);
 }
 
+TEST(RenderMesh, TrianglesInsideAnotherPartAreLeftOut) {
+    // Unit boxes have 12 triangles; only triangles wholly and clearly inside
+    // another part's faceted solid go, never ones on a shared face.
+    const MeshPart big{.shape = PrimitiveShape::Box};
+    struct Case {
+        const char* name;
+        MeshPart other;
+        std::size_t triangles;
+    };
+    const Case cases[] = {
+        {"box inside a box", {.size = glm::vec3(0.2f)}, 12},
+        {"turned box inside a box", {.size = {0.6f, 0.1f, 0.1f}, .rotation = {0, 0, 45}}, 12},
+        {"boxes face to face", {.offset = {1, 0, 0}}, 24},
+        {"box poking out: its inner face goes", {.size = glm::vec3(0.4f), .offset = {0.5f, 0, 0}}, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh mesh("Pair", {big, c.other});
+        EXPECT_EQ(mesh.Triangles().size() / 3, c.triangles);
+    }
+    // Near the surface of a sphere a box is hidden by the fine sphere, but
+    // pokes through the flat faces of the coarse copy.
+    const Mesh ball("Ball", {{.shape = PrimitiveShape::Sphere}, {.size = glm::vec3(0.1f), .offset = {0.42f, 0, 0}}});
+    const std::size_t sphereTriangles = 24 * 22;
+    EXPECT_EQ(ball.Triangles().size() / 3, sphereTriangles);
+    const auto coarse = ball.Simpler(0.2f);
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_EQ(coarse->Triangles().size() / 3, 4 * 2 + 12);
+}
+
 TEST(RenderMesh, PartsDefaultAndCombine) {
     std::string error;
     auto mesh = ParseMesh(json::parse(R"({"parts": [{"shape": "box"},
