@@ -34,8 +34,11 @@ void BM_CollectRenderList(benchmark::State& state) {
     }
     const glm::mat4 view = glm::lookAt(glm::vec3(0, 8, -8), glm::vec3(0, 0, 10), glm::vec3(0, 1, 0));
     const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 0.5625f, 0.3f, 1000.0f);
+    // Into one list, as the window does every frame.
+    engine::RenderList list;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::CollectRenderList(world, view, projection));
+        engine::CollectRenderList(world, view, projection, engine::kAllLayers, 960.0f, list);
+        benchmark::DoNotOptimize(list.opaque.data());
     }
     state.SetItemsProcessed(state.iterations() * pairs);
 }

@@ -16,9 +16,9 @@
 namespace engine {
 namespace {
 
-RenderItem FromMesh(const MeshRenderer& renderer, const glm::mat4& model) {
+RenderItem FromMesh(const MeshRenderer& renderer, const glm::mat4& model, std::shared_ptr<const Mesh> shape) {
     RenderItem item{.kind = RenderKind::Mesh, .source = renderer.Id(), .model = model};
-    item.mesh = renderer.GetMesh();
+    item.mesh = std::move(shape);
     if (const Material* material = renderer.GetMaterial()) {
         item.color = material->color;
         item.texture = material->texture;
@@ -96,6 +96,24 @@ void AddParticles(RenderList& list, const ParticleEffect& effect, const glm::mat
     }
 }
 
+// Puts the item of each key's index at the key's place, moving each item
+// once along the cycles of the order instead of into a second list.
+void Reorder(std::vector<RenderItem>& items, std::vector<std::pair<float, std::size_t>>& order) {
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].second == start) continue;
+        RenderItem held = std::move(items[start]);
+        std::size_t at = start;
+        while (order[at].second != start) {
+            const std::size_t from = order[at].second;
+            items[at] = std::move(items[from]);
+            order[at].second = at;
+            at = from;
+        }
+        items[at] = std::move(held);
+        order[at].second = at;
+    }
+}
+
 void Add(RenderList& list, RenderItem item) {
     if (item.color.a <= 0.0f) return;
     const bool opaque = item.kind == RenderKind::Mesh && item.color.a >= 1.0f;
@@ -107,6 +125,14 @@ void Add(RenderList& list, RenderItem item) {
 RenderList CollectRenderList(const World& world, const glm::mat4& view,
                              const glm::mat4& projection, LayerMask mask, float screenHeight) {
     RenderList list;
+    CollectRenderList(world, view, projection, mask, screenHeight, list);
+    return list;
+}
+
+void CollectRenderList(const World& world, const glm::mat4& view, const glm::mat4& projection, LayerMask mask,
+                       float screenHeight, RenderList& list) {
+    list.opaque.clear();
+    list.transparent.clear();
     list.view = view;
     list.projection = projection;
     list.cameraPosition = glm::vec3(glm::inverse(view)[3]);
@@ -131,27 +157,24 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
             if (!shown) break;
             if (!component->Enabled() || component->IsDestroyPending()) continue;
             Component* raw = component.get();
-            if (auto* renderer = dynamic_cast<MeshRenderer*>(raw)) {
+            if (auto* renderer = ComponentCast<MeshRenderer>(raw)) {
                 const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
                 if (!mesh) continue;
-                const RenderItem item = FromMesh(*renderer, model);
                 const auto addInView = [&](const std::shared_ptr<const Mesh>& shape) {
                     if (OutsideView(clipFromLocal, shape->BoundsMin(), shape->BoundsMax())) return;
-                    RenderItem shown = item;
-                    shown.mesh = Detailed(shape, model, clipFromLocal, projection, screenHeight);
-                    Add(list, std::move(shown));
+                    Add(list, FromMesh(*renderer, model, Detailed(shape, model, clipFromLocal, projection, screenHeight)));
                 };
                 // Wide scenery draws only its pieces in view.
                 if (mesh->Pieces().empty()) addInView(mesh);
                 for (const auto& piece : mesh->Pieces()) addInView(piece);
-            } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(raw)) {
+            } else if (auto* sprite = ComponentCast<SpriteRenderer>(raw)) {
                 RenderItem item = FromSprite(*sprite, model);
                 const glm::vec2 low = -item.pivot * item.size;
                 const glm::vec2 high = (glm::vec2(1.0f) - item.pivot) * item.size;
                 if (!OutsideView(clipFromLocal, glm::vec3(low, 0.0f), glm::vec3(high, 0.0f))) Add(list, std::move(item));
-            } else if (auto* effect = dynamic_cast<ParticleEffect*>(raw)) {
+            } else if (auto* effect = ComponentCast<ParticleEffect>(raw)) {
                 if (effect->IsPlaying()) AddParticles(list, *effect, viewProjection);
-            } else if (auto* text = dynamic_cast<TextMesh*>(raw)) {
+            } else if (auto* text = ComponentCast<TextMesh>(raw)) {
                 if (!text->text.empty() && text->fontSize > 0.0f) Add(list, FromText(*text, model));
             }
         }
@@ -170,10 +193,7 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
         near.emplace_back((viewProjection * item.model * glm::vec4(middle, 1.0f)).w, i);
     }
     std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<RenderItem> nearFirst;
-    nearFirst.reserve(near.size());
-    for (const auto& [depth, index] : near) nearFirst.push_back(std::move(list.opaque[index]));
-    list.opaque = std::move(nearFirst);
+    Reorder(list.opaque, near);
 
     // Farthest first by distance, which holds whichever way the camera's axes point.
     std::vector<std::pair<float, std::size_t>> order;
@@ -185,11 +205,7 @@ RenderList CollectRenderList(const World& world, const glm::mat4& view,
         if (a.first != b.first) return a.first > b.first;
         return list.transparent[a.second].sortingOrder < list.transparent[b.second].sortingOrder;
     });
-    std::vector<RenderItem> sorted;
-    sorted.reserve(order.size());
-    for (const auto& [distance, index] : order) sorted.push_back(std::move(list.transparent[index]));
-    list.transparent = std::move(sorted);
-    return list;
+    Reorder(list.transparent, order);
 }
 
 }  // namespace engine

@@ -64,5 +64,8 @@ struct RenderList {
 RenderList CollectRenderList(const World& world, const glm::mat4& view,
                              const glm::mat4& projection, LayerMask mask = kAllLayers,
                              float screenHeight = 960.0f);
+// The same into `list`, whose storage is kept from frame to frame.
+void CollectRenderList(const World& world, const glm::mat4& view, const glm::mat4& projection, LayerMask mask,
+                       float screenHeight, RenderList& list);
 
 }  // namespace engine

@@ -235,9 +235,12 @@ void SdlPlatform::Present(engine::World& world) {
     if (camera != nullptr && !camera->IsActiveAndEnabled()) camera = nullptr;
     // Without a camera there is no 3D view, only the UI over the clear colour.
     _hasCamera = camera != nullptr;
-    _list = _hasCamera ? engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(aspect),
-                                                   camera->cullingMask, static_cast<float>(_drawnPixels.y))
-                       : engine::RenderList{};
+    if (_hasCamera) {
+        engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(aspect), camera->cullingMask,
+                                  static_cast<float>(_drawnPixels.y), _list);
+    } else {
+        _list = engine::RenderList{};
+    }
     _ui = engine::CollectUiDrawList(world);
     _overUi.clear();
     for (engine::Camera* over : world.FindObjectsOfType<engine::Camera>()) {

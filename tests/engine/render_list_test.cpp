@@ -144,6 +144,45 @@ TEST(RenderList, OpaqueItemsDrawNearestFirstByTheirMiddle) {
     EXPECT_EQ(order, (std::vector<ObjectId>{made[1], made[2], made[0], plate.Id()}));
 }
 
+TEST(RenderList, AReusedListHoldsOnlyThisFramesItemsInOrder) {
+    World world;
+    std::vector<GameObject*> objects;
+    // Depths in a scrambled order, so that sorting moves items along long cycles.
+    const float depths[] = {7, -3, 11, 0, 5, -8, 2, 9, -1, 4, 13, -6};
+    for (std::size_t i = 0; i < std::size(depths); ++i) {
+        GameObject& object = world.CreateObject("Thing");
+        object.GetTransform().SetPosition({0, 0, depths[i]});
+        if (i % 2 == 0) {
+            object.AddComponent<SpriteRenderer>();
+        } else {
+            object.AddComponent<MeshRenderer>().SetMesh(Cube());
+        }
+        objects.push_back(&object);
+    }
+    RenderList list;
+    CollectRenderList(world, kView, kProjection, kAllLayers, 960.0f, list);
+    // The next frame: one hidden, two moved past the others.
+    objects[3]->SetActive(false);
+    objects[0]->GetTransform().SetPosition({0, 0, -9});
+    objects[5]->GetTransform().SetPosition({0, 0, 20});
+    CollectRenderList(world, kView, kProjection, kAllLayers, 960.0f, list);
+    const RenderList fresh = CollectRenderList(world, kView, kProjection);
+    const auto sources = [](const std::vector<RenderItem>& items) {
+        std::vector<ObjectId> out;
+        for (const RenderItem& item : items) out.push_back(item.source);
+        return out;
+    };
+    EXPECT_EQ(sources(list.opaque), sources(fresh.opaque));
+    EXPECT_EQ(sources(list.transparent), sources(fresh.transparent));
+    ASSERT_EQ(list.opaque.size() + list.transparent.size(), std::size(depths) - 1);
+    for (std::size_t i = 1; i < list.opaque.size(); ++i) {
+        EXPECT_LT(list.opaque[i - 1].model[3].z, list.opaque[i].model[3].z) << "nearest first";
+    }
+    for (std::size_t i = 1; i < list.transparent.size(); ++i) {
+        EXPECT_GT(list.transparent[i - 1].model[3].z, list.transparent[i].model[3].z) << "farthest first";
+    }
+}
+
 TEST(RenderList, MaterialInstanceLeavesTheSharedMaterialAlone) {
     World world;
     auto shared = Paint({0, 1, 0, 1});
