@@ -12,7 +12,8 @@ namespace engine {
 // tint, so nothing outside it can see them. `firstVertex[i]` is where part
 // i's triangles start in `vertices`, in part order. Only triangles whose
 // corners are all clearly inside the other part's faceted shape (at its
-// detail) go; one touching its surface stays.
+// detail) go; one touching its surface stays. `parts`, `details` and
+// `firstVertex` are alike in length.
 void DropEnclosedTriangles(const std::vector<MeshPart>& parts, const std::vector<MeshDetail>& details,
                            const std::vector<std::size_t>& firstVertex, std::vector<MeshVertex>& vertices);
 

@@ -319,7 +319,7 @@ std::vector<MeshVertex> Mesh::Triangles() const {
         firstVertex.push_back(out.size());
         AppendPart(_parts[i], _details[i], &out, nullptr);
     }
-    DropEnclosedTriangles(_parts, _details, firstVertex, out);
+    if (!_details.empty()) DropEnclosedTriangles(_parts, _details, firstVertex, out);
     return out;
 }
 
