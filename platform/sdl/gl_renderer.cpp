@@ -158,43 +158,6 @@ glm::vec2 Rim(glm::vec2 centre, float degrees) {
     return centre + d * std::max(t, 0.0f);
 }
 
-// The nine pieces of a sliced image: corners keep the sprite's border at
-// `sliceScale`, edges stretch one way, the middle both. In the rectangle's
-// own units, y downwards.
-struct SliceQuad {
-    glm::vec2 p0, p1, uv0, uv1;
-};
-
-std::vector<SliceQuad> SliceQuads(const engine::UiDrawItem& item, const engine::Sprite& sprite) {
-    std::vector<SliceQuad> quads;
-    if (sprite.Width() <= 0 || sprite.Height() <= 0) return quads;
-    const glm::vec2 size = item.max - item.min;
-    const glm::vec2 pixels(static_cast<float>(sprite.Width()), static_cast<float>(sprite.Height()));
-    const float left = item.slice.x, bottom = item.slice.y, right = item.slice.z, top = item.slice.w;
-    glm::vec2 near = glm::vec2(left, top) * item.sliceScale;
-    glm::vec2 far = glm::vec2(right, bottom) * item.sliceScale;
-    // Borders wider than the rectangle shrink together, as the corners meet.
-    for (int axis = 0; axis < 2; ++axis) {
-        const float both = near[axis] + far[axis];
-        if (both > size[axis] && both > 0.0f) {
-            near[axis] *= size[axis] / both;
-            far[axis] *= size[axis] / both;
-        }
-    }
-    const float xs[4] = {0.0f, near.x, size.x - far.x, size.x};
-    const float ys[4] = {0.0f, near.y, size.y - far.y, size.y};
-    const float us[4] = {0.0f, left / pixels.x, 1.0f - right / pixels.x, 1.0f};
-    const float vs[4] = {0.0f, top / pixels.y, 1.0f - bottom / pixels.y, 1.0f};
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-            quads.push_back({{xs[column], ys[row]}, {xs[column + 1], ys[row + 1]},
-                             {us[column], vs[row]}, {us[column + 1], vs[row + 1]}});
-        }
-    }
-    return quads;
-}
-
 }  // namespace
 
 bool IsSoftwareRenderer(std::string_view renderer) {
@@ -588,7 +551,35 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::AddUiImage(const engine::UiDrawItem& item) {
+const OpaqueTexels* GlRenderer::OpaqueTexelsOf(const std::shared_ptr<const engine::Sprite>& sprite) {
+    if (!sprite || sprite->Width() <= 0 || sprite->Height() <= 0) return nullptr;
+    TextureFor(sprite);
+    GpuTexture& gpu = _textures.at(sprite.get());
+    if (!gpu.opaque) gpu.opaque = std::make_unique<OpaqueTexels>(*sprite);
+    return gpu.opaque.get();
+}
+
+std::vector<UiQuad> GlRenderer::HiddenUnder(const engine::UiDrawItem& shadow, const engine::UiDrawItem& caster) {
+    // Mip levels would read texels beyond those checked; and hardware has
+    // the fill rate to spare.
+    if (!_software || caster.rotationDegrees != shadow.rotationDegrees || caster.pivot != shadow.pivot) return {};
+    const OpaqueTexels* texels =
+        caster.sprite.empty() ? nullptr : OpaqueTexelsOf(engine::Resources::Load<engine::Sprite>(caster.sprite));
+    if (!caster.sprite.empty() && texels == nullptr) return {};
+    std::vector<UiQuad> hidden = OpaqueQuads(caster, texels);
+    // Both turn about the same pivot, so the caster's own pixels are the
+    // shadow's moved by the offset of their corners. Kept a little inside,
+    // so that rounding leaves no pixel of the rim to neither of them.
+    constexpr float kInside = 1.0f / 64.0f;
+    const glm::vec2 offset = caster.min - shadow.min;
+    for (UiQuad& quad : hidden) {
+        quad.p0 += offset + kInside;
+        quad.p1 += offset - kInside;
+    }
+    return hidden;
+}
+
+void GlRenderer::AddUiImage(const engine::UiDrawItem& item, const std::vector<UiQuad>& hidden) {
     using Method = engine::Image::FillMethod;
     const float fill = std::clamp(item.fill, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
@@ -602,7 +593,9 @@ void GlRenderer::AddUiImage(const engine::UiDrawItem& item) {
 
     if (item.slice != glm::vec4(0.0f) && !item.sprite.empty()) {
         if (const auto sprite = engine::Resources::Load<engine::Sprite>(item.sprite)) {
-            for (const SliceQuad& quad : SliceQuads(item, *sprite)) {
+            std::vector<UiQuad> quads = SliceQuads(item, {sprite->Width(), sprite->Height()});
+            for (const UiQuad& cover : hidden) CutOut(quads, cover.p0, cover.p1);
+            for (const UiQuad& quad : quads) {
                 const glm::vec3 corners[4] = {frame.At(quad.p0), frame.At({quad.p1.x, quad.p0.y}), frame.At(quad.p1),
                                               frame.At({quad.p0.x, quad.p1.y})};
                 const glm::vec2 uvs[4] = {quad.uv0, {quad.uv1.x, quad.uv0.y}, quad.uv1, {quad.uv0.x, quad.uv1.y}};
@@ -678,9 +671,12 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
 
 void GlRenderer::DrawUi(const std::vector<engine::UiDrawItem>& items) {
     glDisable(GL_DEPTH_TEST);
-    for (const engine::UiDrawItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const engine::UiDrawItem& item = items[i];
         if (item.kind == engine::UiDrawItem::Kind::Image) {
-            AddUiImage(item);
+            // A shadow is drawn only where its caster, drawn next, leaves it showing.
+            AddUiImage(item, item.shadowOfNext && i + 1 < items.size() ? HiddenUnder(item, items[i + 1])
+                                                                       : std::vector<UiQuad>{});
         } else {
             AddUiText(item);
         }

@@ -14,6 +14,7 @@
 #include "engine/render/render_list.h"
 #include "engine/ui/ui_draw_list.h"
 #include "platform/sdl/font_atlas.h"
+#include "platform/sdl/ui_quads.h"
 
 namespace platform {
 
@@ -83,6 +84,7 @@ private:
         std::shared_ptr<const engine::Sprite> keep;
         unsigned int texture = 0;
         std::int64_t lastUsed = 0;
+        std::unique_ptr<OpaqueTexels> opaque;  // made when the sprite first casts a shadow
     };
 
     GlRenderer() = default;
@@ -97,7 +99,10 @@ private:
     void DrawMesh(const engine::RenderItem& item);
     void AddWorldQuad(const engine::RenderItem& item, const glm::mat4& view);
     void AddWorldText(const engine::RenderItem& item);
-    void AddUiImage(const engine::UiDrawItem& item);
+    const OpaqueTexels* OpaqueTexelsOf(const std::shared_ptr<const engine::Sprite>& sprite);
+    // What of `shadow` the caster drawn straight over it hides, in the shadow's own pixels.
+    std::vector<UiQuad> HiddenUnder(const engine::UiDrawItem& shadow, const engine::UiDrawItem& caster);
+    void AddUiImage(const engine::UiDrawItem& item, const std::vector<UiQuad>& hidden);
     void AddUiText(const engine::UiDrawItem& item);
     // Batched quads: flushed whenever the texture or its kind changes.
     void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,

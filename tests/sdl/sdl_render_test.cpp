@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "app/demo_scene.h"
 #include "engine/core/log.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_list.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/ui_draw_list.h"
@@ -303,6 +305,72 @@ TEST_F(SdlWindowTest, CullingKeepsEveryVisibleFace) {
         ASSERT_EQ(culled.rgba.size(), reference.rgba.size());
         // Depth ties along a few edges may fall either way; a lost face is thousands.
         EXPECT_LT(PixelsApart(culled, reference, 24), culled.width * culled.height / 1000);
+    }
+}
+
+// The renderer skips what an opaque caster hides of its shadow: the frame
+// must be the one drawn with the whole shadow under it, for cards of each
+// kind, upright and turned, over a background the shadow darkens.
+TEST_F(SdlWindowTest, ShadowsUnderOpaqueCardsLookAsIfDrawnWhole) {
+    const struct {
+        const char* name;
+        const char* sprite;
+        float alpha, turn;
+    } cases[] = {
+        {"sliced card", "UICard", 1.0f, 0.0f},
+        {"turned button", "UIButton", 1.0f, 12.0f},
+        {"see-through card", "UICard", 0.6f, 0.0f},
+        {"rounded pill", "UIPill", 1.0f, 0.0f},
+        {"plain panel", "", 1.0f, -7.0f},
+    };
+    engine::EnsureRenderAssetLoaders();
+    engine::Image::Shadow shadow{.sprite = "UIShadow", .border = glm::vec4(72.0f), .grow = 32.0f,
+                                 .offset = {0.0f, -12.0f}, .color = {0.0f, 0.0f, 0.0f, 0.85f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame frames[2];
+        for (const bool whole : {false, true}) {
+            engine::World world;
+            engine::GameObject& canvas = world.CreateObject("Canvas");
+            canvas.AddComponent<engine::Canvas>();
+            engine::Image& back = world.CreateObject("Back", &canvas.GetTransform()).AddComponent<engine::Image>();
+            back.Rect().sizeDelta = {540, 960};
+            back.color = {0.3f, 0.7f, 0.9f, 1.0f};
+            engine::GameObject& turned = world.CreateObject("Turned", &canvas.GetTransform());
+            turned.AddComponent<engine::RectTransform>();
+            turned.GetTransform().SetLocalEulerAngles({0, 0, c.turn});
+            auto image = [&](const char* name, glm::vec2 at, glm::vec2 size) -> engine::Image& {
+                engine::GameObject& object = world.CreateObject(name, &turned.GetTransform());
+                auto& rect = object.AddComponent<engine::RectTransform>();
+                rect.sizeDelta = size;
+                rect.SetAnchoredPosition(at);
+                return object.AddComponent<engine::Image>();
+            };
+            const glm::vec2 size(300, 140);
+            if (whole) {
+                // The same shadow as a picture of its own, which nothing marks as hidden.
+                engine::Image& drawn = image("Shadow", shadow.offset, size + 2.0f * shadow.grow);
+                drawn.sprite = shadow.sprite;
+                drawn.type = engine::Image::Type::Sliced;
+                drawn.border = shadow.border;
+                drawn.color = shadow.color;
+                drawn.color.a *= c.alpha;  // a see-through card casts a fainter shadow
+            }
+            engine::Image& card = image("Card", {0, 0}, size);
+            card.sprite = c.sprite;
+            if (*c.sprite != '\0') {
+                card.type = engine::Image::Type::Sliced;
+                card.border = glm::vec4(std::string_view(c.sprite) == "UIPill" ? 32.0f : 40.0f);
+            }
+            card.color = {0.9f, 0.8f, 0.3f, c.alpha};
+            if (!whole) card.shadow = shadow;
+            RunFrame(world);
+            frames[whole ? 1 : 0] = Read();
+        }
+        ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
+        EXPECT_EQ(PixelsApart(frames[0], frames[1], 3), 0);
+        // The shadow shows below the card, where the background was.
+        EXPECT_GT(Distance(frames[0].At(270, 480 + 70 + 14), Rgb({0.3f, 0.7f, 0.9f, 1.0f})), 60);
     }
 }
 
