@@ -79,27 +79,29 @@ void main() {
 }
 )";
 
-// One program for plain and textured quads alike: plain panels and veils
-// sample the white texel. A second program would cost every start a link and
-// the software renderer's compile of its own triangle set-up routine (one for
-// each distinct set of fragment inputs), more than the few panel pixels cost.
-constexpr const char* kQuadFragment = R"(#version 330 core
+// Built three times: plain quads (panels, veils), coverage quads (text) and
+// sprites. The software renderer shades every quad pixel on the CPU, and
+// full-screen veils and big panels are most of a frame's UI: a plain quad
+// reads no texel, and no quad pays for the other kinds' steps.
+constexpr const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform bool uCoverage;
 out vec4 fragColor;
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    if (uCoverage) texel = vec4(1.0, 1.0, 1.0, texel.r);
-    fragColor = texel * vColor;
-    if (fragColor.a < 0.004) discard;
+#if defined(COVERAGE)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#elif defined(TEXTURED)
+    fragColor = texture(uTexture, vUv) * vColor;
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
-// The mesh fragment source, with or without its texture.
-std::string FragmentSource(const char* body, bool textured) {
-    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + body;
+// A fragment source with the switch `define` set (none when empty).
+std::string FragmentSource(const char* body, std::string_view define) {
+    return std::string("#version 330 core\n") + (define.empty() ? "" : "#define " + std::string(define) + "\n") + body;
 }
 
 // Frames a mesh or texture may go unused before its GPU copy is dropped.
@@ -222,19 +224,23 @@ bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::pa
     ProgramCache programs(programCache, _rendererName + "|" + (version != nullptr ? version : ""));
     for (const bool textured : {false, true}) {
         MeshProgram& built = _meshPrograms[textured ? 1 : 0];
-        built.program = programs.Build(kMeshVertex, FragmentSource(kMeshFragment, textured), error);
+        built.program = programs.Build(kMeshVertex, FragmentSource(kMeshFragment, textured ? "TEXTURED" : ""), error);
         if (built.program == 0) return false;
         auto mesh = [&](const char* name) { return glGetUniformLocation(built.program, name); };
         built.uniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
                           mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
     }
-    _quadProgram.program = programs.Build(kQuadVertex, kQuadFragment, error);
-    if (_quadProgram.program == 0) return false;
+    for (const QuadKind kind : {QuadKind::Plain, QuadKind::Coverage, QuadKind::Textured}) {
+        QuadProgram& built = _quadPrograms[static_cast<int>(kind)];
+        const char* define = kind == QuadKind::Coverage ? "COVERAGE" : kind == QuadKind::Textured ? "TEXTURED" : "";
+        built.program = programs.Build(kQuadVertex, FragmentSource(kQuadFragment, define), error);
+        if (built.program == 0) return false;
+        auto quad = [&](const char* name) { return glGetUniformLocation(built.program, name); };
+        built.uniforms = {quad("uTransform"), quad("uTexture")};
+    }
     if (const std::string failure = programs.Save(); !failure.empty()) {
         engine::Log::Warning(fmt::format("Program cache {} not written: {}", programCache.string(), failure));
     }
-    auto quad = [&](const char* name) { return glGetUniformLocation(_quadProgram.program, name); };
-    _quadProgram.uniforms = {quad("uTransform"), quad("uCoverage"), quad("uTexture")};
 
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
@@ -285,7 +291,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &_quadVbo);
     glDeleteVertexArrays(1, &_quadVao);
     for (const MeshProgram& mesh : _meshPrograms) glDeleteProgram(mesh.program);
-    glDeleteProgram(_quadProgram.program);
+    for (const QuadProgram& quad : _quadPrograms) glDeleteProgram(quad.program);
     glDeleteFramebuffers(1, &_captureBuffer);
     glDeleteRenderbuffers(1, &_captureColor);
     glDeleteRenderbuffers(1, &_captureDepth);
@@ -449,10 +455,11 @@ void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const 
 void GlRenderer::FlushQuads() {
     if (_quads.empty()) return;
     glDisable(GL_CULL_FACE);  // quads show both sides
-    glUseProgram(_quadProgram.program);
-    glUniformMatrix4fv(_quadProgram.uniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
-    glUniform1i(_quadProgram.uniforms.coverage, _quadCoverage ? 1 : 0);
-    glUniform1i(_quadProgram.uniforms.texture, 0);
+    const QuadKind kind = _quadCoverage ? QuadKind::Coverage : _quadTexture == _whiteTexture ? QuadKind::Plain : QuadKind::Textured;
+    const QuadProgram& quad = _quadPrograms[static_cast<int>(kind)];
+    glUseProgram(quad.program);
+    glUniformMatrix4fv(quad.uniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
+    glUniform1i(quad.uniforms.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _quadTexture);
     glBindVertexArray(_quadVao);

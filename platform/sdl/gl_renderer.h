@@ -121,10 +121,11 @@ private:
     struct QuadProgram {
         unsigned int program = 0;
         struct {
-            int transform, coverage, texture;
+            int transform, texture;
         } uniforms{};
     };
-    QuadProgram _quadProgram;
+    enum class QuadKind { Plain, Coverage, Textured };
+    QuadProgram _quadPrograms[3];  // by QuadKind
     unsigned int _quadVao = 0, _quadVbo = 0;
     unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
     std::string _rendererName;
