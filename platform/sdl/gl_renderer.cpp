@@ -560,9 +560,15 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
 
 const OpaqueTexels* GlRenderer::OpaqueTexelsOf(const std::shared_ptr<const engine::Sprite>& sprite) {
     if (!sprite || sprite->Width() <= 0 || sprite->Height() <= 0) return nullptr;
+    // Read before the upload lets the sprite's pixels go, so that they are
+    // not decoded again and kept.
+    const auto known = _textures.find(sprite.get());
+    std::unique_ptr<OpaqueTexels> opaque;
+    if (known == _textures.end() || !known->second.opaque) opaque = std::make_unique<OpaqueTexels>(*sprite);
     TextureFor(sprite);
     GpuTexture& gpu = _textures.at(sprite.get());
-    if (!gpu.opaque) gpu.opaque = std::make_unique<OpaqueTexels>(*sprite);
+    if (opaque) gpu.opaque = std::move(opaque);
+    sprite->ReleasePixels();
     return gpu.opaque.get();
 }
 
