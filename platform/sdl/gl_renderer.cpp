@@ -65,31 +65,58 @@ void main() {
 }
 )";
 
-constexpr const char* kQuadVertex = R"(#version 330 core
+constexpr const char* kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef OUTLINE
+layout(location = 3) in vec4 aBounds;
+layout(location = 4) in vec4 aReach;
+flat out vec4 vBounds;
+flat out vec4 vReach;
+#endif
 void main() {
     gl_Position = uTransform * vec4(aPosition, 1.0);
     vUv = aUv;
     vColor = aColor;
+#ifdef OUTLINE
+    vBounds = aBounds;
+    vReach = aReach;
+#endif
 }
 )";
 
-// Built three times: plain quads (panels, veils), coverage quads (text) and
-// sprites. The software renderer shades every quad pixel on the CPU, and
-// full-screen veils and big panels are most of a frame's UI: a plain quad
-// reads no texel, and no quad pays for the other kinds' steps.
+// Built four times: plain quads (panels, veils), coverage quads (text), text
+// outlines and sprites. The software renderer shades every quad pixel on the
+// CPU, and full-screen veils and big panels are most of a frame's UI: a plain
+// quad reads no texel, and no quad pays for the other kinds' steps.
 constexpr const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
+#ifdef OUTLINE
+flat in vec4 vBounds;  // the glyph's atlas rectangle
+flat in vec4 vReach;   // the copies' offset and radius, in atlas units
+const vec2 kRound[8] = vec2[8](vec2(1.0, 0.0), vec2(0.70710678, 0.70710678), vec2(0.0, 1.0),
+                               vec2(-0.70710678, 0.70710678), vec2(-1.0, 0.0), vec2(-0.70710678, -0.70710678),
+                               vec2(0.0, -1.0), vec2(0.70710678, -0.70710678));
+#endif
 void main() {
-#if defined(COVERAGE)
+#if defined(OUTLINE)
+    // Eight copies of the glyph round it in one colour, as if blended one
+    // after the other: what shows through is what each of them leaves.
+    float through = 1.0;
+    for (int i = 0; i < 8; ++i) {
+        vec2 tap = vUv - vReach.xy - vReach.zw * kRound[i];
+        float inside = float(all(greaterThanEqual(tap, vBounds.xy)) && all(lessThanEqual(tap, vBounds.zw)));
+        through *= 1.0 - vColor.a * inside * textureLod(uTexture, tap, 0.0).r;
+    }
+    fragColor = vec4(vColor.rgb, 1.0 - through);
+#elif defined(COVERAGE)
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
 #elif defined(TEXTURED)
     fragColor = texture(uTexture, vUv) * vColor;
@@ -99,8 +126,8 @@ void main() {
 }
 )";
 
-// A fragment source with the switch `define` set (none when empty).
-std::string FragmentSource(const char* body, std::string_view define) {
+// A shader source with the switch `define` set (none when empty).
+std::string ShaderSource(const char* body, std::string_view define) {
     return std::string("#version 330 core\n") + (define.empty() ? "" : "#define " + std::string(define) + "\n") + body;
 }
 
@@ -224,16 +251,17 @@ bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::pa
     ProgramCache programs(programCache, _rendererName + "|" + (version != nullptr ? version : ""));
     for (const bool textured : {false, true}) {
         MeshProgram& built = _meshPrograms[textured ? 1 : 0];
-        built.program = programs.Build(kMeshVertex, FragmentSource(kMeshFragment, textured ? "TEXTURED" : ""), error);
+        built.program = programs.Build(kMeshVertex, ShaderSource(kMeshFragment, textured ? "TEXTURED" : ""), error);
         if (built.program == 0) return false;
         auto mesh = [&](const char* name) { return glGetUniformLocation(built.program, name); };
         built.uniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
                           mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
     }
-    for (const QuadKind kind : {QuadKind::Plain, QuadKind::Coverage, QuadKind::Textured}) {
+    for (const QuadKind kind : {QuadKind::Plain, QuadKind::Coverage, QuadKind::Outline, QuadKind::Textured}) {
         QuadProgram& built = _quadPrograms[static_cast<int>(kind)];
-        const char* define = kind == QuadKind::Coverage ? "COVERAGE" : kind == QuadKind::Textured ? "TEXTURED" : "";
-        built.program = programs.Build(kQuadVertex, FragmentSource(kQuadFragment, define), error);
+        static constexpr const char* kDefines[] = {"", "COVERAGE", "OUTLINE", "TEXTURED"};
+        const char* define = kDefines[static_cast<int>(kind)];
+        built.program = programs.Build(ShaderSource(kQuadVertex, define), ShaderSource(kQuadFragment, define), error);
         if (built.program == 0) return false;
         auto quad = [&](const char* name) { return glGetUniformLocation(built.program, name); };
         built.uniforms = {quad("uTransform"), quad("uTexture")};
@@ -255,6 +283,12 @@ bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::pa
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                           reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, taps.bounds)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, taps.reach)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -445,18 +479,20 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
 }
 
 void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
-                      unsigned int texture, bool coverage) {
-    if (!_quads.empty() && (texture != _quadTexture || coverage != _quadCoverage)) FlushQuads();
+                      unsigned int texture, bool coverage, const Taps* taps) {
+    const QuadKind kind = coverage ? (taps != nullptr ? QuadKind::Outline : QuadKind::Coverage)
+                          : texture == _whiteTexture ? QuadKind::Plain
+                                                     : QuadKind::Textured;
+    if (!_quads.empty() && (texture != _quadTexture || kind != _quadKind)) FlushQuads();
     _quadTexture = texture;
-    _quadCoverage = coverage;
-    for (int i : {0, 1, 2, 0, 2, 3}) _quads.push_back({corners[i], uvs[i], color});
+    _quadKind = kind;
+    for (int i : {0, 1, 2, 0, 2, 3}) _quads.push_back({corners[i], uvs[i], color, taps != nullptr ? *taps : Taps{}});
 }
 
 void GlRenderer::FlushQuads() {
     if (_quads.empty()) return;
     glDisable(GL_CULL_FACE);  // quads show both sides
-    const QuadKind kind = _quadCoverage ? QuadKind::Coverage : _quadTexture == _whiteTexture ? QuadKind::Plain : QuadKind::Textured;
-    const QuadProgram& quad = _quadPrograms[static_cast<int>(kind)];
+    const QuadProgram& quad = _quadPrograms[static_cast<int>(_quadKind)];
     glUseProgram(quad.program);
     glUniformMatrix4fv(quad.uniforms.transform, 1, GL_FALSE, glm::value_ptr(_quadTransform));
     glUniform1i(quad.uniforms.texture, 0);
@@ -668,13 +704,26 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
             Quad(corners, uvs, color ? *color : glyph.color, _fontTexture, true);
         }
     };
+    // Eight copies round the text read as an outline at these sizes: each
+    // glyph's are drawn as one quad over all of them, that reads the glyph
+    // round each of its pixels. Every copy is in the same colour, so the
+    // order they would have been blended in does not matter.
+    auto outlines = [&]() {
+        auto at = [&](glm::vec2 p) { return frame.At(origin + p); };
+        const glm::vec2 low = item.shadowOffset - item.outline, high = item.shadowOffset + item.outline;
+        for (const GlyphQuad& glyph : layout.glyphs) {
+            const glm::vec2 step = (glyph.uv1 - glyph.uv0) / glm::max(glyph.p1 - glyph.p0, glm::vec2(1e-6f));
+            const glm::vec2 p0 = glyph.p0 + low, p1 = glyph.p1 + high;
+            const glm::vec2 uv0 = glyph.uv0 + low * step, uv1 = glyph.uv1 + high * step;
+            const glm::vec3 corners[4] = {at(p0), at({p1.x, p0.y}), at(p1), at({p0.x, p1.y})};
+            const glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+            const Taps taps{{glyph.uv0, glyph.uv1}, {item.shadowOffset * step, item.outline * step}};
+            Quad(corners, uvs, item.shadowColor, _fontTexture, true, &taps);
+        }
+    };
     if (item.shadowColor.a > 0.0f) {
         if (item.outline > 0.0f) {
-            // Eight copies round the text read as an outline at these sizes.
-            for (int i = 0; i < 8; ++i) {
-                const float angle = glm::quarter_pi<float>() * static_cast<float>(i);
-                glyphs(item.shadowOffset + item.outline * glm::vec2(std::cos(angle), std::sin(angle)), &item.shadowColor);
-            }
+            outlines();
         } else {
             glyphs(item.shadowOffset, &item.shadowColor);
         }

@@ -69,10 +69,17 @@ public:
     void SetCulling(bool cull) { _cull = cull; }
 
 private:
+    // What an outline quad reads round each of its pixels: the glyph's atlas
+    // rectangle (corners), and its copies' offset and radius in atlas units.
+    struct Taps {
+        glm::vec4 bounds{0.0f};
+        glm::vec4 reach{0.0f};
+    };
     struct QuadVertex {
         glm::vec3 position;
         glm::vec2 uv;
         glm::vec4 color;
+        Taps taps;
     };
     struct GpuMesh {
         std::shared_ptr<const engine::Mesh> keep;  // keeps the key's address from being reused
@@ -106,7 +113,7 @@ private:
     void AddUiText(const engine::UiDrawItem& item);
     // Batched quads: flushed whenever the texture or its kind changes.
     void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
-              unsigned int texture, bool coverage);
+              unsigned int texture, bool coverage, const Taps* taps = nullptr);
     void FlushQuads();
 
     std::unique_ptr<FontAtlas> _font;
@@ -124,8 +131,8 @@ private:
             int transform, texture;
         } uniforms{};
     };
-    enum class QuadKind { Plain, Coverage, Textured };
-    QuadProgram _quadPrograms[3];  // by QuadKind
+    enum class QuadKind { Plain, Coverage, Outline, Textured };
+    QuadProgram _quadPrograms[4];  // by QuadKind
     unsigned int _quadVao = 0, _quadVbo = 0;
     unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
     std::string _rendererName;
@@ -145,7 +152,7 @@ private:
 
     std::vector<QuadVertex> _quads;
     unsigned int _quadTexture = 0;
-    bool _quadCoverage = false;
+    QuadKind _quadKind = QuadKind::Plain;
     glm::mat4 _quadTransform{1.0f};
 
     std::unordered_map<const engine::Mesh*, GpuMesh> _meshes;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cmath>
 
 #include <filesystem>
 #include <array>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <set>
 #include <string_view>
+
+#include <glm/gtc/constants.hpp>
 
 #include "app/demo_scene.h"
 #include "engine/core/log.h"
@@ -308,6 +311,20 @@ TEST_F(SdlWindowTest, CullingKeepsEveryVisibleFace) {
     }
 }
 
+// A canvas filled with `back`, and a node on it turned by `turn` degrees for
+// the UI under test.
+engine::GameObject& TurnedOver(engine::World& world, const glm::vec4& back, float turn) {
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::Image& fill = world.CreateObject("Back", &canvas.GetTransform()).AddComponent<engine::Image>();
+    fill.Rect().sizeDelta = {540, 960};
+    fill.color = back;
+    engine::GameObject& turned = world.CreateObject("Turned", &canvas.GetTransform());
+    turned.AddComponent<engine::RectTransform>();
+    turned.GetTransform().SetLocalEulerAngles({0, 0, turn});
+    return turned;
+}
+
 // The renderer skips what an opaque caster hides of its shadow: the frame
 // must be the one drawn with the whole shadow under it, for cards of each
 // kind, upright and turned, over a background the shadow darkens.
@@ -331,14 +348,7 @@ TEST_F(SdlWindowTest, ShadowsUnderOpaqueCardsLookAsIfDrawnWhole) {
         Frame frames[2];
         for (const bool whole : {false, true}) {
             engine::World world;
-            engine::GameObject& canvas = world.CreateObject("Canvas");
-            canvas.AddComponent<engine::Canvas>();
-            engine::Image& back = world.CreateObject("Back", &canvas.GetTransform()).AddComponent<engine::Image>();
-            back.Rect().sizeDelta = {540, 960};
-            back.color = {0.3f, 0.7f, 0.9f, 1.0f};
-            engine::GameObject& turned = world.CreateObject("Turned", &canvas.GetTransform());
-            turned.AddComponent<engine::RectTransform>();
-            turned.GetTransform().SetLocalEulerAngles({0, 0, c.turn});
+            engine::GameObject& turned = TurnedOver(world, {0.3f, 0.7f, 0.9f, 1.0f}, c.turn);
             auto image = [&](const char* name, glm::vec2 at, glm::vec2 size) -> engine::Image& {
                 engine::GameObject& object = world.CreateObject(name, &turned.GetTransform());
                 auto& rect = object.AddComponent<engine::RectTransform>();
@@ -371,6 +381,55 @@ TEST_F(SdlWindowTest, ShadowsUnderOpaqueCardsLookAsIfDrawnWhole) {
         EXPECT_EQ(PixelsApart(frames[0], frames[1], 3), 0);
         // The shadow shows below the card, where the background was.
         EXPECT_GT(Distance(frames[0].At(270, 480 + 70 + 14), Rgb({0.3f, 0.7f, 0.9f, 1.0f})), 60);
+    }
+}
+
+// An outline is drawn as one quad a glyph that reads the glyph round each
+// pixel: it must look like the eight copies of the text it stands for,
+// drawn one after the other, upright and turned.
+TEST_F(SdlWindowTest, OutlinedTextLooksLikeEightCopiesRoundIt) {
+    const glm::vec4 ink{0.15f, 0.1f, 0.3f, 0.9f};
+    const float outline = 3.0f;
+    const glm::vec2 offset{0.0f, -2.25f};  // canvas units, y up
+    for (const float turn : {0.0f, 20.0f}) {
+        SCOPED_TRACE(turn);
+        Frame frames[2];
+        for (const bool copies : {false, true}) {
+            engine::World world;
+            engine::GameObject& turned = TurnedOver(world, {0.3f, 0.7f, 0.4f, 1.0f}, turn);
+            auto label = [&](glm::vec2 at, const glm::vec4& color) -> engine::Text& {
+                engine::GameObject& object = world.CreateObject("Label", &turned.GetTransform());
+                auto& rect = object.AddComponent<engine::RectTransform>();
+                rect.sizeDelta = {420, 80};
+                rect.SetAnchoredPosition(at);
+                auto& text = object.AddComponent<engine::Text>();
+                text.text = "Wavy OUTLINE 42";
+                text.fontSize = 44;
+                text.color = color;
+                return text;
+            };
+            if (copies) {
+                for (int i = 0; i < 8; ++i) {
+                    const float angle = glm::quarter_pi<float>() * static_cast<float>(i);
+                    // The outline's copies go round on screen, y downwards.
+                    label(offset + outline * glm::vec2(std::cos(angle), -std::sin(angle)), ink);
+                }
+                label({0, 0}, glm::vec4(1.0f));
+            } else {
+                engine::Text& text = label({0, 0}, glm::vec4(1.0f));
+                text.shadowColor = ink;
+                text.shadowOffset = offset;
+                text.outline = outline;
+            }
+            RunFrame(world);
+            frames[copies ? 1 : 0] = Read();
+        }
+        ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
+        // Eight blends round to the byte each; one rounds once.
+        EXPECT_EQ(PixelsApart(frames[0], frames[1], 9), 0);
+        int inked = 0;
+        for (int x = 60; x < 480; ++x) inked += Distance(frames[0].At(x, 480), Rgb(ink)) < 60 ? 1 : 0;
+        EXPECT_GT(inked, 20) << "the outline shows";
     }
 }
 
