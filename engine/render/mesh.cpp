@@ -348,12 +348,37 @@ void Mesh::Finish(glm::vec3 mappingMin, glm::vec3 mappingMax) {
     }
 }
 
+std::shared_ptr<const Mesh> Mesh::CombinedWith(const std::vector<std::shared_ptr<const Mesh>>& others) const {
+    // Wide scenery is drawn by its pieces, which have the details.
+    if (!_pieces.empty() || std::any_of(others.begin(), others.end(), [](const auto& other) { return !other->_pieces.empty(); })) {
+        return nullptr;
+    }
+    const std::lock_guard lock(_madeMutex);
+    for (const Combination& made : _combinations) {
+        if (made.others == others) return made.mesh;
+    }
+    std::string name = _name;
+    std::vector<MeshPart> parts = _parts;
+    std::vector<Detail> details = _details;
+    for (const auto& other : others) {
+        name += "+" + other->_name;
+        parts.insert(parts.end(), other->_parts.begin(), other->_parts.end());
+        details.insert(details.end(), other->_details.begin(), other->_details.end());
+    }
+    std::shared_ptr<Mesh> combined(new Mesh(std::move(name), std::move(parts), PiecePart{}));
+    combined->Build(std::move(details));
+    combined->_mappingMin = combined->_boundsMin;
+    combined->_mappingMax = combined->_boundsMax;
+    _combinations.push_back({others, combined});
+    return combined;
+}
+
 std::shared_ptr<const Mesh> Mesh::Simpler(float pixelsPerUnit) const {
     const auto level = std::find_if(_levels.begin(), _levels.end(),
                                     [&](const Level& candidate) { return pixelsPerUnit <= candidate.upTo; });
     if (level == _levels.end()) return nullptr;
     // Made when first seen: most scales are never shown.
-    const std::lock_guard lock(_levelsMutex);
+    const std::lock_guard lock(_madeMutex);
     if (!level->mesh) {
         std::shared_ptr<Mesh> simpler(new Mesh(_name, _parts, PiecePart{}));
         simpler->Build(level->details);

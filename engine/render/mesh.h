@@ -69,6 +69,10 @@ public:
     // Scenery of many parts spread wide, cut into nearby groups of parts that
     // together are the whole mesh; empty for an ordinary mesh.
     const std::vector<std::shared_ptr<const Mesh>>& Pieces() const { return _pieces; }
+    // This mesh and `others` as one, each part at the detail its own mesh
+    // gave it, for things drawn together in one place with one material;
+    // made once for each list of others; null where one is cut into pieces.
+    std::shared_ptr<const Mesh> CombinedWith(const std::vector<std::shared_ptr<const Mesh>>& others) const;
 
 private:
     // The parts alone, for a piece or a simpler copy that is built next.
@@ -96,7 +100,15 @@ private:
         std::shared_ptr<const Mesh> mesh;
     };
     mutable std::vector<Level> _levels;
-    mutable std::mutex _levelsMutex;
+    // Guards the simpler copies and the combinations, both made on first use.
+    mutable std::mutex _madeMutex;
+    // Combinations made so far; each holds its others, so that their
+    // addresses stay theirs.
+    struct Combination {
+        std::vector<std::shared_ptr<const Mesh>> others;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    mutable std::vector<Combination> _combinations;
     std::vector<std::shared_ptr<const Mesh>> _pieces;
 };
 

@@ -114,6 +114,38 @@ void Reorder(std::vector<RenderItem>& items, std::vector<std::pair<float, std::s
     }
 }
 
+// Whether `next` draws with `first`'s matrix and plain material, as the parts
+// a body wears do.
+bool DrawnAlike(const RenderItem& first, const RenderItem& next) {
+    return next.kind == RenderKind::Mesh && !first.texture && !next.texture && first.color == next.color &&
+           first.model == next.model;
+}
+
+// Neighbouring opaque meshes drawn alike become one mesh: every draw costs the
+// software renderer a set-up on its one submitting thread.
+void CombineAlike(std::vector<RenderItem>& opaque) {
+    std::size_t kept = 0;
+    std::vector<std::shared_ptr<const Mesh>> others;
+    for (std::size_t i = 0; i < opaque.size();) {
+        std::size_t end = i + 1;
+        while (end < opaque.size() && DrawnAlike(opaque[i], opaque[end])) ++end;
+        others.clear();
+        for (std::size_t j = i + 1; j < end; ++j) others.push_back(opaque[j].mesh);
+        std::shared_ptr<const Mesh> combined = others.empty() ? nullptr : opaque[i].mesh->CombinedWith(others);
+        if (combined) {
+            opaque[i].mesh = std::move(combined);
+            if (kept != i) opaque[kept] = std::move(opaque[i]);
+            ++kept;
+        } else {
+            for (std::size_t j = i; j < end; ++j, ++kept) {
+                if (kept != j) opaque[kept] = std::move(opaque[j]);
+            }
+        }
+        i = end;
+    }
+    opaque.resize(kept);
+}
+
 void Add(RenderList& list, RenderItem item) {
     if (item.color.a <= 0.0f) return;
     const bool opaque = item.kind == RenderKind::Mesh && item.color.a >= 1.0f;
@@ -181,6 +213,8 @@ void CollectRenderList(const World& world, const glm::mat4& view, const glm::mat
         const auto& children = visit.transform->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, model});
     }
+
+    CombineAlike(list.opaque);
 
     // Opaque nearest first, by the depth of each mesh's middle: what stands
     // in front is drawn before the ground behind it, whose hidden pixels the

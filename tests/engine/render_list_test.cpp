@@ -183,6 +183,46 @@ TEST(RenderList, AReusedListHoldsOnlyThisFramesItemsInOrder) {
     }
 }
 
+TEST(RenderList, MeshesWornInOnePlaceWithOneMaterialDrawAsOne) {
+    World world;
+    const auto paint = Paint({1, 0, 0, 1});
+    const auto hat = std::make_shared<const Mesh>(
+        "Hat", std::vector<MeshPart>{{.shape = PrimitiveShape::Cone, .offset = {0, 0.75f, 0}}});
+    GameObject& body = world.CreateObject("Body");
+    body.GetTransform().SetPosition({0, 0, 2});
+    auto& bodyMesh = body.AddComponent<MeshRenderer>();
+    bodyMesh.SetMesh(Cube());
+    bodyMesh.SetSharedMaterial(paint);
+    // Worn in the body's place and paint: drawn with it.
+    GameObject& worn = world.CreateObject("Hat", &body.GetTransform());
+    auto& wornMesh = worn.AddComponent<MeshRenderer>();
+    wornMesh.SetMesh(hat);
+    wornMesh.SetSharedMaterial(paint);
+    // Held to one side, or painted another colour: each drawn alone.
+    GameObject& held = world.CreateObject("Held", &body.GetTransform());
+    held.GetTransform().SetLocalPosition({1, 0, 0});
+    auto& heldMesh = held.AddComponent<MeshRenderer>();
+    heldMesh.SetMesh(Cube());
+    heldMesh.SetSharedMaterial(paint);
+    GameObject& badge = world.CreateObject("Badge", &body.GetTransform());
+    auto& badgeMesh = badge.AddComponent<MeshRenderer>();
+    badgeMesh.SetMesh(Cube());
+    badgeMesh.SetSharedMaterial(Paint({0, 0, 1, 1}));
+
+    const RenderList list = CollectRenderList(world, kView, kProjection);
+    ASSERT_EQ(list.opaque.size(), 3u);
+    const RenderItem* both = FindItem(list, bodyMesh);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->mesh->Parts().size(), 2u);
+    EXPECT_EQ(both->mesh->Parts()[1].shape, PrimitiveShape::Cone);
+    EXPECT_EQ(both->mesh->BoundsMax().y, hat->BoundsMax().y);
+    EXPECT_EQ(FindItem(list, wornMesh), nullptr);
+    EXPECT_NE(FindItem(list, heldMesh), nullptr);
+    EXPECT_NE(FindItem(list, badgeMesh), nullptr);
+    // Made once: the next frame draws the same combined mesh.
+    EXPECT_EQ(FindItem(CollectRenderList(world, kView, kProjection), bodyMesh)->mesh, both->mesh);
+}
+
 TEST(RenderList, MaterialInstanceLeavesTheSharedMaterialAlone) {
     World world;
     auto shared = Paint({0, 1, 0, 1});
