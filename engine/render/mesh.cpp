@@ -367,8 +367,7 @@ std::shared_ptr<const Mesh> Mesh::CombinedWith(const std::vector<std::shared_ptr
     }
     std::shared_ptr<Mesh> combined(new Mesh(std::move(name), std::move(parts), PiecePart{}));
     combined->Build(std::move(details));
-    combined->_mappingMin = combined->_boundsMin;
-    combined->_mappingMax = combined->_boundsMax;
+    combined->Finish(combined->_boundsMin, combined->_boundsMax);
     _combinations.push_back({others, combined});
     return combined;
 }

@@ -69,9 +69,9 @@ public:
     // Scenery of many parts spread wide, cut into nearby groups of parts that
     // together are the whole mesh; empty for an ordinary mesh.
     const std::vector<std::shared_ptr<const Mesh>>& Pieces() const { return _pieces; }
-    // This mesh and `others` as one, each part at the detail its own mesh
-    // gave it, for things drawn together in one place with one material;
-    // made once for each list of others; null where one is cut into pieces.
+    // This mesh and `others` as one, with simpler copies of its own, for
+    // things drawn together in one place with one material; made once for
+    // each list of others; null where one is cut into pieces.
     std::shared_ptr<const Mesh> CombinedWith(const std::vector<std::shared_ptr<const Mesh>>& others) const;
 
 private:

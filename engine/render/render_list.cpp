@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <iterator>
 
 #include <glm/gtc/constants.hpp>
 
@@ -146,6 +147,36 @@ void CombineAlike(std::vector<RenderItem>& opaque) {
     opaque.resize(kept);
 }
 
+// Each mesh item as it is drawn: left out when wholly outside the view, as
+// the copy with the detail its size on screen needs, and wide scenery as its
+// pieces in view (after the rest: the lists are sorted next).
+void ShowMeshes(std::vector<RenderItem>& items, const glm::mat4& viewProjection, const glm::mat4& projection,
+                float screenHeight) {
+    std::vector<RenderItem> pieces;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        RenderItem& item = items[i];
+        if (item.kind == RenderKind::Mesh) {
+            const glm::mat4 clipFromLocal = viewProjection * item.model;
+            if (!item.mesh->Pieces().empty()) {
+                for (const auto& piece : item.mesh->Pieces()) {
+                    if (OutsideView(clipFromLocal, piece->BoundsMin(), piece->BoundsMax())) continue;
+                    RenderItem shown = item;
+                    shown.mesh = Detailed(piece, item.model, clipFromLocal, projection, screenHeight);
+                    pieces.push_back(std::move(shown));
+                }
+                continue;
+            }
+            if (OutsideView(clipFromLocal, item.mesh->BoundsMin(), item.mesh->BoundsMax())) continue;
+            item.mesh = Detailed(item.mesh, item.model, clipFromLocal, projection, screenHeight);
+        }
+        if (kept != i) items[kept] = std::move(item);
+        ++kept;
+    }
+    items.resize(kept);
+    std::move(pieces.begin(), pieces.end(), std::back_inserter(items));
+}
+
 void Add(RenderList& list, RenderItem item) {
     if (item.color.a <= 0.0f) return;
     const bool opaque = item.kind == RenderKind::Mesh && item.color.a >= 1.0f;
@@ -190,15 +221,8 @@ void CollectRenderList(const World& world, const glm::mat4& view, const glm::mat
             if (!component->Enabled() || component->IsDestroyPending()) continue;
             Component* raw = component.get();
             if (auto* renderer = ComponentCast<MeshRenderer>(raw)) {
-                const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
-                if (!mesh) continue;
-                const auto addInView = [&](const std::shared_ptr<const Mesh>& shape) {
-                    if (OutsideView(clipFromLocal, shape->BoundsMin(), shape->BoundsMax())) return;
-                    Add(list, FromMesh(*renderer, model, Detailed(shape, model, clipFromLocal, projection, screenHeight)));
-                };
-                // Wide scenery draws only its pieces in view.
-                if (mesh->Pieces().empty()) addInView(mesh);
-                for (const auto& piece : mesh->Pieces()) addInView(piece);
+                // Left to ShowMeshes, once meshes worn alike are one.
+                if (const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh()) Add(list, FromMesh(*renderer, model, mesh));
             } else if (auto* sprite = ComponentCast<SpriteRenderer>(raw)) {
                 RenderItem item = FromSprite(*sprite, model);
                 const glm::vec2 low = -item.pivot * item.size;
@@ -215,6 +239,8 @@ void CollectRenderList(const World& world, const glm::mat4& view, const glm::mat
     }
 
     CombineAlike(list.opaque);
+    ShowMeshes(list.opaque, viewProjection, projection, screenHeight);
+    ShowMeshes(list.transparent, viewProjection, projection, screenHeight);
 
     // Opaque nearest first, by the depth of each mesh's middle: what stands
     // in front is drawn before the ground behind it, whose hidden pixels the
