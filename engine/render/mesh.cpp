@@ -24,7 +24,7 @@ constexpr Detail kFullDetail{24, 12};
 // A round part gets the fewest of these segments (and half as many rings)
 // whose chords stray from its true outline by at most kOutlineError pixels.
 constexpr std::array<int, 5> kFewerSegments{4, 6, 8, 12, 16};
-constexpr float kOutlineError = 1.0f;
+constexpr float kOutlineError = 1.5f;
 // Simpler copies are made for scales a factor of this apart, each with the
 // detail its largest scale needs.
 constexpr float kScaleStep = 1.18920712f;

@@ -111,9 +111,9 @@ TEST(RenderMesh, EachRoundPartGetsTheSegmentsItsOutlineNeedsOnScreen) {
         const std::size_t triangles = (simpler ? simpler->VertexCount() : ball.VertexCount()) / 3;
         const int segments = sphereSegments(triangles);
         ASSERT_NE(segments, 0) << triangles;
-        // Chords within a pixel of the true outline, and more detail as it grows.
+        // Chords within a pixel and a half of the true outline, and more detail as it grows.
         if (segments < 24) {
-            EXPECT_LE(0.5f * pixelsPerUnit * (1.0f - std::cos(glm::pi<float>() / segments)), 1.0f);
+            EXPECT_LE(0.5f * pixelsPerUnit * (1.0f - std::cos(glm::pi<float>() / segments)), 1.5f);
         }
         EXPECT_GE(triangles, previous);
         previous = triangles;
