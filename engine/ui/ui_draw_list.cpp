@@ -71,7 +71,6 @@ std::vector<UiDrawItem> CollectUiDrawList(World& world) {
     std::vector<UiDrawItem> items;
     for (const DrawnGraphic& drawn : LayoutUi(world)) {
         const Graphic& graphic = *drawn.graphic;
-        const std::size_t shadows = items.size();
         if (const auto* image = dynamic_cast<const Image*>(&graphic); image != nullptr && !image->shadow.sprite.empty()) {
             AddShadow(*image, drawn, items);
         }
@@ -81,7 +80,6 @@ std::vector<UiDrawItem> CollectUiDrawList(World& world) {
         graphic.Describe(item);
         if (item.color.a <= 0.0f || !Place(drawn, item)) continue;
         if (item.kind == UiDrawItem::Kind::Text && item.text.empty()) continue;
-        if (items.size() > shadows) items.back().shadowOfNext = true;
         items.push_back(std::move(item));
     }
     return items;

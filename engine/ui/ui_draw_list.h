@@ -27,7 +27,6 @@ struct UiDrawItem {
     int fillOrigin = 0;
     glm::vec4 slice{0.0f};   // sliced: border in sprite pixels left, bottom, right, top
     float sliceScale = 1.0f;  // screen pixels per sprite pixel of that border
-    bool shadowOfNext = false;  // a shadow whose caster is the very next item
     // Text
     std::string text;
     float fontSize = 0.0f;  // screen pixels

@@ -608,22 +608,43 @@ const OpaqueTexels* GlRenderer::OpaqueTexelsOf(const std::shared_ptr<const engin
     return gpu.opaque.get();
 }
 
-std::vector<UiQuad> GlRenderer::HiddenUnder(const engine::UiDrawItem& shadow, const engine::UiDrawItem& caster) {
+std::vector<std::vector<UiQuad>> GlRenderer::HiddenParts(const std::vector<engine::UiDrawItem>& items) {
+    std::vector<std::vector<UiQuad>> hidden(items.size());
     // Mip levels would read texels beyond those checked; and hardware has
     // the fill rate to spare.
-    if (!_software || caster.rotationDegrees != shadow.rotationDegrees || caster.pivot != shadow.pivot) return {};
-    const OpaqueTexels* texels =
-        caster.sprite.empty() ? nullptr : OpaqueTexelsOf(engine::Resources::Load<engine::Sprite>(caster.sprite));
-    if (!caster.sprite.empty() && texels == nullptr) return {};
-    std::vector<UiQuad> hidden = OpaqueQuads(caster, texels);
-    // Both turn about the same pivot, so the caster's own pixels are the
-    // shadow's moved by the offset of their corners. Kept a little inside,
-    // so that rounding leaves no pixel of the rim to neither of them.
+    if (!_software || !_uiOcclusion) return hidden;
+    // What each image draws fully opaque, in its own pixels.
+    std::vector<std::vector<UiQuad>> opaque(items.size());
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        const engine::UiDrawItem& item = items[j];
+        if (item.kind != engine::UiDrawItem::Kind::Image) continue;
+        const OpaqueTexels* texels =
+            item.sprite.empty() ? nullptr : OpaqueTexelsOf(engine::Resources::Load<engine::Sprite>(item.sprite));
+        if (item.sprite.empty() || texels != nullptr) opaque[j] = OpaqueQuads(item, texels);
+    }
+    // Items are drawn back to front, and an opaque pixel leaves nothing of
+    // what was under it: an image need not draw what a later one covers.
+    // Kept a little inside, so that rounding leaves no pixel of the rim to
+    // neither of them.
     constexpr float kInside = 1.0f / 64.0f;
-    const glm::vec2 offset = caster.min - shadow.min;
-    for (UiQuad& quad : hidden) {
-        quad.p0 += offset + kInside;
-        quad.p1 += offset - kInside;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const engine::UiDrawItem& under = items[i];
+        if (under.kind != engine::UiDrawItem::Kind::Image) continue;
+        const glm::vec2 size = under.max - under.min;
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const engine::UiDrawItem& over = items[j];
+            // Upright, or turned alike about one pivot (a shadow and its
+            // caster), one's pixels are the other's moved by their corners' offset.
+            if (opaque[j].empty() || over.rotationDegrees != under.rotationDegrees ||
+                (under.rotationDegrees != 0.0f && over.pivot != under.pivot)) {
+                continue;
+            }
+            const glm::vec2 offset = over.min - under.min;
+            for (const UiQuad& quad : opaque[j]) {
+                const glm::vec2 p0 = quad.p0 + offset + kInside, p1 = quad.p1 + offset - kInside;
+                if (p1.x > 0.0f && p1.y > 0.0f && p0.x < size.x && p0.y < size.y) hidden[i].push_back({p0, p1, {}, {}});
+            }
+        }
     }
     return hidden;
 }
@@ -639,17 +660,20 @@ void GlRenderer::AddUiImage(const engine::UiDrawItem& item, const std::vector<Ui
     const unsigned int texture =
         item.sprite.empty() ? _whiteTexture : TextureFor(engine::Resources::Load<engine::Sprite>(item.sprite));
     const auto method = static_cast<Method>(item.fillMethod);
+    // Pieces of the rectangle, less what later items hide of them.
+    auto pieces = [&](std::vector<UiQuad> quads) {
+        for (const UiQuad& cover : hidden) CutOut(quads, cover.p0, cover.p1);
+        for (const UiQuad& quad : quads) {
+            const glm::vec3 corners[4] = {frame.At(quad.p0), frame.At({quad.p1.x, quad.p0.y}), frame.At(quad.p1),
+                                          frame.At({quad.p0.x, quad.p1.y})};
+            const glm::vec2 uvs[4] = {quad.uv0, {quad.uv1.x, quad.uv0.y}, quad.uv1, {quad.uv0.x, quad.uv1.y}};
+            Quad(corners, uvs, item.color, texture, false);
+        }
+    };
 
     if (item.slice != glm::vec4(0.0f) && !item.sprite.empty()) {
         if (const auto sprite = engine::Resources::Load<engine::Sprite>(item.sprite)) {
-            std::vector<UiQuad> quads = SliceQuads(item, {sprite->Width(), sprite->Height()});
-            for (const UiQuad& cover : hidden) CutOut(quads, cover.p0, cover.p1);
-            for (const UiQuad& quad : quads) {
-                const glm::vec3 corners[4] = {frame.At(quad.p0), frame.At({quad.p1.x, quad.p0.y}), frame.At(quad.p1),
-                                              frame.At({quad.p0.x, quad.p1.y})};
-                const glm::vec2 uvs[4] = {quad.uv0, {quad.uv1.x, quad.uv0.y}, quad.uv1, {quad.uv0.x, quad.uv1.y}};
-                Quad(corners, uvs, item.color, texture, false);
-            }
+            pieces(SliceQuads(item, {sprite->Width(), sprite->Height()}));
             return;
         }
     }
@@ -672,9 +696,7 @@ void GlRenderer::AddUiImage(const engine::UiDrawItem& item, const std::vector<Ui
     } else if (method == Method::Vertical) {
         if (fromEnd) high.y = fill; else low.y = 1.0f - fill;  // from the top, or up from the bottom
     }
-    const glm::vec3 corners[4] = {at(low), at({high.x, low.y}), at(high), at({low.x, high.y})};
-    const glm::vec2 uvs[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
-    Quad(corners, uvs, item.color, texture, false);
+    pieces({{low * size, high * size, low, high}});
 }
 
 void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
@@ -733,12 +755,11 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
 
 void GlRenderer::DrawUi(const std::vector<engine::UiDrawItem>& items) {
     glDisable(GL_DEPTH_TEST);
+    const std::vector<std::vector<UiQuad>> hidden = HiddenParts(items);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::UiDrawItem& item = items[i];
         if (item.kind == engine::UiDrawItem::Kind::Image) {
-            // A shadow is drawn only where its caster, drawn next, leaves it showing.
-            AddUiImage(item, item.shadowOfNext && i + 1 < items.size() ? HiddenUnder(item, items[i + 1])
-                                                                       : std::vector<UiQuad>{});
+            AddUiImage(item, hidden[i]);
         } else {
             AddUiText(item);
         }

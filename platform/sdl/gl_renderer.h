@@ -67,6 +67,8 @@ public:
     int Samples() const { return _samples; }
     // Hidden faces are skipped unless switched off (to compare against).
     void SetCulling(bool cull) { _cull = cull; }
+    // UI under opaque UI is left undrawn unless switched off (to compare against).
+    void SetUiOcclusion(bool occlude) { _uiOcclusion = occlude; }
 
 private:
     // What an outline quad reads round each of its pixels: the glyph's atlas
@@ -107,8 +109,8 @@ private:
     void AddWorldQuad(const engine::RenderItem& item, const glm::mat4& view);
     void AddWorldText(const engine::RenderItem& item);
     const OpaqueTexels* OpaqueTexelsOf(const std::shared_ptr<const engine::Sprite>& sprite);
-    // What of `shadow` the caster drawn straight over it hides, in the shadow's own pixels.
-    std::vector<UiQuad> HiddenUnder(const engine::UiDrawItem& shadow, const engine::UiDrawItem& caster);
+    // For each item, what the opaque images drawn after it cover of it, in its own pixels.
+    std::vector<std::vector<UiQuad>> HiddenParts(const std::vector<engine::UiDrawItem>& items);
     void AddUiImage(const engine::UiDrawItem& item, const std::vector<UiQuad>& hidden);
     void AddUiText(const engine::UiDrawItem& item);
     // Batched quads: flushed whenever the texture or its kind changes.
@@ -138,6 +140,7 @@ private:
     std::string _rendererName;
     bool _software = false;
     bool _cull = true;
+    bool _uiOcclusion = true;
     int _samples = 0;
     Target _target = Target::Window;
     glm::ivec2 _frameSize{0};

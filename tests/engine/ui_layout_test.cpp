@@ -157,28 +157,6 @@ TEST(UiDrawList, CanvasesBackToFrontWithGeometryAndLook) {
     EXPECT_EQ(CollectUiDrawList(world).size(), 1u);
 }
 
-// The renderer leaves out what a caster hides of its shadow, so the shadow
-// names its caster only when that is drawn straight after it.
-TEST(UiDrawList, AShadowIsMarkedOnlyWhenItsCasterFollows) {
-    World world;
-    GameObject& screen = MakeCanvas(world, "Screen");
-    Image& card = MakeImage(world, "Card", screen, {.sizeDelta = {200, 100}});
-    card.shadow = {.sprite = "Shadow", .border = glm::vec4(8.0f), .grow = 10.0f};
-    // Of no size, it draws nothing; its grown shadow still shows.
-    Image& flat = MakeImage(world, "Flat", screen, {.sizeDelta = {0, 100}});
-    flat.shadow = card.shadow;
-    MakeImage(world, "After", screen, {});
-
-    const std::vector<UiDrawItem> items = CollectUiDrawList(world);
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[0].sprite, "Shadow");
-    EXPECT_TRUE(items[0].shadowOfNext);
-    EXPECT_FALSE(items[1].shadowOfNext);
-    EXPECT_EQ(items[2].sprite, "Shadow");
-    EXPECT_FALSE(items[2].shadowOfNext);
-    EXPECT_FALSE(items[3].shadowOfNext);
-}
-
 std::vector<std::string> DrawnNames(World& world) {
     std::vector<std::string> names;
     for (const DrawnGraphic& drawn : LayoutUi(world)) names.push_back(drawn.graphic->GetGameObject().Name());

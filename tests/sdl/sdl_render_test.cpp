@@ -325,10 +325,10 @@ engine::GameObject& TurnedOver(engine::World& world, const glm::vec4& back, floa
     return turned;
 }
 
-// The renderer skips what an opaque caster hides of its shadow: the frame
-// must be the one drawn with the whole shadow under it, for cards of each
-// kind, upright and turned, over a background the shadow darkens.
-TEST_F(SdlWindowTest, ShadowsUnderOpaqueCardsLookAsIfDrawnWhole) {
+// The renderer leaves out what opaque images hide of those drawn before
+// them (a card's shadow, a veil): the frame must be the one drawn whole, for
+// cards of each kind, upright and turned, over a background and a veil.
+TEST_F(SdlWindowTest, UiUnderOpaqueCardsLooksAsIfDrawnWhole) {
     const struct {
         const char* name;
         const char* sprite;
@@ -338,49 +338,40 @@ TEST_F(SdlWindowTest, ShadowsUnderOpaqueCardsLookAsIfDrawnWhole) {
         {"turned button", "UIButton", 1.0f, 12.0f},
         {"see-through card", "UICard", 0.6f, 0.0f},
         {"rounded pill", "UIPill", 1.0f, 0.0f},
-        {"plain panel", "", 1.0f, -7.0f},
+        {"plain panel", "", 1.0f, 0.0f},
+        {"turned plain panel", "", 1.0f, -7.0f},
     };
     engine::EnsureRenderAssetLoaders();
-    engine::Image::Shadow shadow{.sprite = "UIShadow", .border = glm::vec4(72.0f), .grow = 32.0f,
-                                 .offset = {0.0f, -12.0f}, .color = {0.0f, 0.0f, 0.0f, 0.85f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Frame frames[2];
-        for (const bool whole : {false, true}) {
-            engine::World world;
-            engine::GameObject& turned = TurnedOver(world, {0.3f, 0.7f, 0.9f, 1.0f}, c.turn);
-            auto image = [&](const char* name, glm::vec2 at, glm::vec2 size) -> engine::Image& {
-                engine::GameObject& object = world.CreateObject(name, &turned.GetTransform());
-                auto& rect = object.AddComponent<engine::RectTransform>();
-                rect.sizeDelta = size;
-                rect.SetAnchoredPosition(at);
-                return object.AddComponent<engine::Image>();
-            };
-            const glm::vec2 size(300, 140);
-            if (whole) {
-                // The same shadow as a picture of its own, which nothing marks as hidden.
-                engine::Image& drawn = image("Shadow", shadow.offset, size + 2.0f * shadow.grow);
-                drawn.sprite = shadow.sprite;
-                drawn.type = engine::Image::Type::Sliced;
-                drawn.border = shadow.border;
-                drawn.color = shadow.color;
-                drawn.color.a *= c.alpha;  // a see-through card casts a fainter shadow
-            }
-            engine::Image& card = image("Card", {0, 0}, size);
-            card.sprite = c.sprite;
-            if (*c.sprite != '\0') {
-                card.type = engine::Image::Type::Sliced;
-                card.border = glm::vec4(std::string_view(c.sprite) == "UIPill" ? 32.0f : 40.0f);
-            }
-            card.color = {0.9f, 0.8f, 0.3f, c.alpha};
-            if (!whole) card.shadow = shadow;
-            RunFrame(world);
-            frames[whole ? 1 : 0] = Read();
+        engine::World world;
+        engine::GameObject& turned = TurnedOver(world, {0.3f, 0.7f, 0.9f, 1.0f}, c.turn);
+        // A veil over the background, upright whatever the card does.
+        engine::Image& veil = world.CreateObject("Veil", turned.GetTransform().Parent()).AddComponent<engine::Image>();
+        veil.Rect().sizeDelta = {400, 300};
+        veil.color = {0.0f, 0.0f, 0.0f, 0.5f};
+        turned.GetTransform().SetAsLastSibling();
+        engine::GameObject& object = world.CreateObject("Card", &turned.GetTransform());
+        object.AddComponent<engine::RectTransform>().sizeDelta = {300, 140};
+        engine::Image& card = object.AddComponent<engine::Image>();
+        card.sprite = c.sprite;
+        if (*c.sprite != '\0') {
+            card.type = engine::Image::Type::Sliced;
+            card.border = glm::vec4(std::string_view(c.sprite) == "UIPill" ? 32.0f : 40.0f);
         }
-        ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
-        EXPECT_EQ(PixelsApart(frames[0], frames[1], 3), 0);
-        // The shadow shows below the card, where the background was.
-        EXPECT_GT(Distance(frames[0].At(270, 480 + 70 + 14), Rgb({0.3f, 0.7f, 0.9f, 1.0f})), 60);
+        card.color = {0.9f, 0.8f, 0.3f, c.alpha};
+        card.shadow = {.sprite = "UIShadow", .border = glm::vec4(72.0f), .grow = 32.0f, .offset = {0.0f, -12.0f},
+                       .color = {0.0f, 0.0f, 0.0f, 0.85f}};
+        RunFrame(world);
+        const Frame occluded = Read();
+        _platform->Renderer().SetUiOcclusion(false);
+        RunFrame(world);
+        const Frame whole = Read();
+        _platform->Renderer().SetUiOcclusion(true);
+        ASSERT_EQ(occluded.rgba.size(), whole.rgba.size());
+        EXPECT_EQ(PixelsApart(occluded, whole, 3), 0);
+        // The shadow shows below the card, where the veiled background was.
+        EXPECT_GT(Distance(occluded.At(270, 480 + 70 + 14), Rgb({0.15f, 0.35f, 0.45f, 1.0f})), 30);
     }
 }
 
