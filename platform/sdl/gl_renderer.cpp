@@ -552,6 +552,13 @@ void GlRenderer::ClearDepth() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+namespace {
+
+// Fewer meshes than this are set up sooner than a second hand-over pays back.
+constexpr std::size_t kHandOverFrom = 32;
+
+}  // namespace
+
 void GlRenderer::DrawWorld(const engine::RenderList& list) {
     const glm::mat4 viewProjection = list.projection * list.view;
     _view = list.view;
@@ -568,8 +575,13 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     // Opaque means alpha 1: blending would give the same colour, at the cost
     // of reading every pixel back.
     glDisable(GL_BLEND);
-    for (const engine::RenderItem& item : list.opaque) {
-        if (item.mesh) DrawMesh(item);
+    // The software renderer rasterises only what it was handed: halfway
+    // through the meshes, its raster threads start on the nearer half while
+    // this thread sets up the rest.
+    const std::size_t handOverAt = _software && list.opaque.size() >= kHandOverFrom ? list.opaque.size() / 2 : 0;
+    for (std::size_t i = 0; i < list.opaque.size(); ++i) {
+        if (list.opaque[i].mesh) DrawMesh(list.opaque[i]);
+        if (i + 1 == handOverAt) glFlush();
     }
     glEnable(GL_BLEND);
 
