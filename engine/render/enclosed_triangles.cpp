@@ -8,6 +8,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/physics/geometry.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -25,25 +26,15 @@ float SphereInnerRadius(MeshDetail detail) {
     const std::lock_guard lock(mutex);
     const auto [it, added] = known.try_emplace({detail.segments, detail.rings}, 0.5f);
     if (!added) return it->second;
-    auto point = [&](int ring, int segment) {
-        const float polar = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(detail.rings);
-        const float azimuth = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(detail.segments);
-        return glm::vec3(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth)) * 0.5f;
-    };
-    float nearest = 0.5f;
-    auto face = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-        const glm::vec3 normal = glm::cross(b - a, c - a);
+    std::vector<MeshVertex> ball;
+    AppendPartTriangles({.shape = PrimitiveShape::Sphere}, detail, ball);
+    for (std::size_t v = 0; v + 2 < ball.size(); v += 3) {
+        const glm::vec3& a = ball[v].position;
+        const glm::vec3 normal = glm::cross(ball[v + 1].position - a, ball[v + 2].position - a);
         const float length = glm::length(normal);
-        if (length > 0.0f) nearest = std::min(nearest, std::abs(glm::dot(normal / length, a)));
-    };
-    for (int r = 0; r < detail.rings; ++r) {
-        for (int s = 0; s < detail.segments; ++s) {
-            if (r != 0) face(point(r, s), point(r, s + 1), point(r + 1, s + 1));
-            if (r != detail.rings - 1) face(point(r, s), point(r + 1, s + 1), point(r + 1, s));
-        }
+        if (length > 0.0f) it->second = std::min(it->second, std::abs(glm::dot(normal / length, a)));
     }
-    it->second = nearest;
-    return nearest;
+    return it->second;
 }
 
 // A part's solid as the renderer draws it, tested in the part's unit space.
@@ -82,41 +73,33 @@ private:
     float _innerRadius;
 };
 
-struct Box3 {
-    glm::vec3 low, high;
-    bool Overlaps(const Box3& other) const {
-        return glm::all(glm::lessThanEqual(low, other.high)) && glm::all(glm::lessThanEqual(other.low, high));
-    }
-};
-
 }  // namespace
 
 void DropEnclosedTriangles(const std::vector<MeshPart>& parts, const std::vector<MeshDetail>& details,
                            const std::vector<std::size_t>& firstVertex, std::vector<MeshVertex>& vertices) {
     const std::size_t count = parts.size();
     if (count < 2) return;
+    const auto end = [&](std::size_t part) { return part + 1 < count ? firstVertex[part + 1] : vertices.size(); };
     std::vector<Solid> solids;
-    std::vector<Box3> boxes;
+    std::vector<Bounds> boxes;
     solids.reserve(count);
     boxes.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         solids.emplace_back(parts[i], details[i]);
-        const std::size_t end = i + 1 < count ? firstVertex[i + 1] : vertices.size();
-        Box3 box{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
-        for (std::size_t v = firstVertex[i]; v < end; ++v) {
-            box.low = glm::min(box.low, vertices[v].position);
-            box.high = glm::max(box.high, vertices[v].position);
+        Bounds box{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+        for (std::size_t v = firstVertex[i]; v < end(i); ++v) {
+            box.min = glm::min(box.min, vertices[v].position);
+            box.max = glm::max(box.max, vertices[v].position);
         }
         boxes.push_back(box);
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t end = i + 1 < count ? firstVertex[i + 1] : vertices.size();
         std::vector<std::size_t> around;
         for (std::size_t j = 0; j < count; ++j) {
-            if (j != i && boxes[i].Overlaps(boxes[j])) around.push_back(j);
+            if (j != i && boxes[i].Intersects(boxes[j])) around.push_back(j);
         }
-        for (std::size_t v = firstVertex[i]; v + 3 <= end; v += 3) {
+        for (std::size_t v = firstVertex[i]; v + 3 <= end(i); v += 3) {
             const bool hidden = std::any_of(around.begin(), around.end(), [&](std::size_t j) {
                 return solids[j].HoldsClearly(vertices[v].position) && solids[j].HoldsClearly(vertices[v + 1].position) &&
                        solids[j].HoldsClearly(vertices[v + 2].position);

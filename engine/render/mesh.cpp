@@ -249,6 +249,10 @@ void AppendPart(const MeshPart& part, Detail detail, std::vector<MeshVertex>* ou
 
 void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out) { AppendPart(part, kFullDetail, &out, nullptr); }
 
+void AppendPartTriangles(const MeshPart& part, MeshDetail detail, std::vector<MeshVertex>& out) {
+    AppendPart(part, detail, &out, nullptr);
+}
+
 Mesh::Mesh(std::string name, std::vector<MeshPart> parts) : _name(std::move(name)), _parts(std::move(parts)) {
     // Whether to cut goes by the parts' boxes, so that scenery drawn only by
     // its pieces never builds the whole's triangles.

@@ -118,7 +118,8 @@ private:
 std::shared_ptr<Mesh> ParseMesh(const nlohmann::json& description, std::string name,
                                       std::string& error);
 
-// The triangles of one part, appended to `out`.
+// The triangles of one part, at full detail or at `detail`, appended to `out`.
 void AppendPartTriangles(const MeshPart& part, std::vector<MeshVertex>& out);
+void AppendPartTriangles(const MeshPart& part, MeshDetail detail, std::vector<MeshVertex>& out);
 
 }  // namespace engine

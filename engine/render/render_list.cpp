@@ -115,11 +115,10 @@ void Reorder(std::vector<RenderItem>& items, std::vector<std::pair<float, std::s
     }
 }
 
-// Whether `next` draws with `first`'s matrix and plain material, as the parts
-// a body wears do.
+// Whether opaque mesh `next` draws with `first`'s matrix and plain material,
+// as the parts a body wears do.
 bool DrawnAlike(const RenderItem& first, const RenderItem& next) {
-    return next.kind == RenderKind::Mesh && !first.texture && !next.texture && first.color == next.color &&
-           first.model == next.model;
+    return !first.texture && !next.texture && first.color == next.color && first.model == next.model;
 }
 
 // Neighbouring opaque meshes drawn alike become one mesh: every draw costs the

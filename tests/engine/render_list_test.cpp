@@ -188,26 +188,22 @@ TEST(RenderList, MeshesWornInOnePlaceWithOneMaterialDrawAsOne) {
     const auto paint = Paint({1, 0, 0, 1});
     const auto hat = std::make_shared<const Mesh>(
         "Hat", std::vector<MeshPart>{{.shape = PrimitiveShape::Cone, .offset = {0, 0.75f, 0}}});
-    GameObject& body = world.CreateObject("Body");
-    body.GetTransform().SetPosition({0, 0, 2});
-    auto& bodyMesh = body.AddComponent<MeshRenderer>();
-    bodyMesh.SetMesh(Cube());
-    bodyMesh.SetSharedMaterial(paint);
+    const auto wear = [&](const char* name, Transform* on, std::shared_ptr<const Mesh> mesh,
+                          std::shared_ptr<const Material> material, glm::vec3 at) -> MeshRenderer& {
+        GameObject& object = world.CreateObject(name, on);
+        object.GetTransform().SetLocalPosition(at);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetMesh(std::move(mesh));
+        renderer.SetSharedMaterial(std::move(material));
+        return renderer;
+    };
+    MeshRenderer& bodyMesh = wear("Body", nullptr, Cube(), paint, {0, 0, 2});
+    Transform* body = &bodyMesh.GetTransform();
     // Worn in the body's place and paint: drawn with it.
-    GameObject& worn = world.CreateObject("Hat", &body.GetTransform());
-    auto& wornMesh = worn.AddComponent<MeshRenderer>();
-    wornMesh.SetMesh(hat);
-    wornMesh.SetSharedMaterial(paint);
+    MeshRenderer& wornMesh = wear("Hat", body, hat, paint, {0, 0, 0});
     // Held to one side, or painted another colour: each drawn alone.
-    GameObject& held = world.CreateObject("Held", &body.GetTransform());
-    held.GetTransform().SetLocalPosition({1, 0, 0});
-    auto& heldMesh = held.AddComponent<MeshRenderer>();
-    heldMesh.SetMesh(Cube());
-    heldMesh.SetSharedMaterial(paint);
-    GameObject& badge = world.CreateObject("Badge", &body.GetTransform());
-    auto& badgeMesh = badge.AddComponent<MeshRenderer>();
-    badgeMesh.SetMesh(Cube());
-    badgeMesh.SetSharedMaterial(Paint({0, 0, 1, 1}));
+    MeshRenderer& heldMesh = wear("Held", body, Cube(), paint, {1, 0, 0});
+    MeshRenderer& badgeMesh = wear("Badge", body, Cube(), Paint({0, 0, 1, 1}), {0, 0, 0});
 
     const RenderList list = CollectRenderList(world, kView, kProjection);
     ASSERT_EQ(list.opaque.size(), 3u);
