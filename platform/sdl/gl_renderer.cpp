@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -130,6 +131,9 @@ void main() {
 std::string ShaderSource(const char* body, std::string_view define) {
     return std::string("#version 330 core\n") + (define.empty() ? "" : "#define " + std::string(define) + "\n") + body;
 }
+
+// The quad store's first size: a busy frame's quads fit, a few hundred kilobytes.
+constexpr std::size_t kQuadBufferMin = std::size_t{1} << 18;
 
 // Frames a mesh or texture may go unused before its GPU copy is dropped.
 constexpr std::int64_t kEvictAfterFrames = 600;
@@ -381,6 +385,9 @@ void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _quadTransform = glm::ortho(0.0f, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f), 0.0f);
+    // Each frame's quads start a fresh store, the last frame's draws may still read theirs.
+    _quadBufferUsed = 0;
+    _quadBufferFresh = true;
 }
 
 const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
@@ -500,9 +507,25 @@ void GlRenderer::FlushQuads() {
     glBindTexture(GL_TEXTURE_2D, _quadTexture);
     glBindVertexArray(_quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quads.size() * sizeof(QuadVertex)),
-                 _quads.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_quads.size()));
+    const std::size_t bytes = _quads.size() * sizeof(QuadVertex);
+    if (_quadBufferUsed + bytes > _quadBufferSize) {
+        _quadBufferSize = std::max({2 * _quadBufferSize, bytes, kQuadBufferMin});
+        _quadBufferUsed = 0;
+        _quadBufferFresh = true;
+    }
+    // A new store: draws still pending keep reading the old one.
+    if (_quadBufferFresh) glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferSize), nullptr, GL_STREAM_DRAW);
+    _quadBufferFresh = false;
+    // Unsynchronised: no pending draw reads the range written.
+    void* to = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(_quadBufferUsed), static_cast<GLsizeiptr>(bytes),
+                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (to != nullptr) {
+        std::memcpy(to, _quads.data(), bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(_quadBufferUsed / sizeof(QuadVertex)),
+                     static_cast<GLsizei>(_quads.size()));
+        _quadBufferUsed += bytes;
+    }
     _quads.clear();
 }
 

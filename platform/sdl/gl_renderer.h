@@ -154,6 +154,12 @@ private:
     glm::mat4 _viewProjection{1.0f};
 
     std::vector<QuadVertex> _quads;
+    // The quads of a frame share one store, each flush after the last, in
+    // bytes: a store of its own for each flush costs the software renderer
+    // an allocation and the page faults of touching it, dozens of times a frame.
+    std::size_t _quadBufferSize = 0;
+    std::size_t _quadBufferUsed = 0;
+    bool _quadBufferFresh = true;
     unsigned int _quadTexture = 0;
     QuadKind _quadKind = QuadKind::Plain;
     glm::mat4 _quadTransform{1.0f};
