@@ -114,15 +114,17 @@ void Box(PartBuilder& b) {
     b.Quad({-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h});  // -y
 }
 
+// A fan from the ring's first corner: two triangles fewer than one from the
+// centre, and the same flat face.
 void Caps(PartBuilder& b, bool top) {
-    const glm::vec3 bottomCentre(0, -0.5f, 0);
-    for (int s = 0; s < b.segments; ++s) {
+    const glm::vec3 first = b.Ring(0, -0.5f, 0.5f);
+    for (int s = 1; s + 1 < b.segments; ++s) {
         const glm::vec3 p0 = b.Ring(s, -0.5f, 0.5f);
         const glm::vec3 p1 = b.Ring(s + 1, -0.5f, 0.5f);
-        b.FlatTriangle(bottomCentre, p0, p1);
+        b.FlatTriangle(first, p0, p1);
         if (top) {
             const glm::vec3 up(0, 1.0f, 0);
-            b.FlatTriangle(bottomCentre + up, p1 + up, p0 + up);
+            b.FlatTriangle(first + up, p1 + up, p0 + up);
         }
     }
 }
@@ -228,8 +230,8 @@ std::size_t PartVertexCount(const MeshPart& part, Detail detail) {
     const auto segments = static_cast<std::size_t>(detail.segments);
     switch (part.shape) {
         case PrimitiveShape::Box: return 36;
-        case PrimitiveShape::Cylinder: return segments * 12;
-        case PrimitiveShape::Cone: return segments * 6;
+        case PrimitiveShape::Cylinder: return (segments * 4 - 4) * 3;
+        case PrimitiveShape::Cone: return (segments * 2 - 2) * 3;
         case PrimitiveShape::Sphere: return segments * static_cast<std::size_t>(2 * detail.rings - 2) * 3;
     }
     return 0;
