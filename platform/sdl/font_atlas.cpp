@@ -64,7 +64,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttf, std
     atlas->_coverage.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas->_coverage.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr)) {
+    if (!stbtt_PackBegin(&pack, atlas->_coverage.data(), kAtlasSize, kAtlasSize - kShapeRows, kAtlasSize, 2, nullptr)) {
         error = "cannot start the font atlas";
         return nullptr;
     }
@@ -76,6 +76,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttf, std
         error = "the font does not fit its atlas";
         return nullptr;
     }
+
+    atlas->DrawShapes();
 
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
@@ -92,6 +94,43 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttf, std
             {q.x0, q.y0}, {q.x1, q.y1}, {q.s0, q.t0}, {q.s1, q.t1}, x};
     }
     return atlas;
+}
+
+namespace {
+
+// Where the shapes sit in the bottom strip, in texels: the dot with a border
+// of one texel that repeats its edge, as a texture of its own that wraps
+// would read it (the dot is symmetric); the solid block beside it.
+constexpr int kShapeTop = FontAtlas::kAtlasSize - 36;
+constexpr int kDotLeft = 1;
+constexpr int kSolidLeft = 40;
+constexpr int kSolidSize = 4;
+
+}  // namespace
+
+AtlasArea FontAtlas::Dot() {
+    constexpr float texel = 1.0f / kAtlasSize;
+    return {glm::vec2(kDotLeft, kShapeTop) * texel, glm::vec2(kDotLeft + kDotSize, kShapeTop + kDotSize) * texel};
+}
+
+AtlasArea FontAtlas::Solid() {
+    constexpr float texel = 1.0f / kAtlasSize;
+    const glm::vec2 middle = (glm::vec2(kSolidLeft, kShapeTop) + 0.5f * kSolidSize) * texel;
+    return {middle, middle};
+}
+
+void FontAtlas::DrawShapes() {
+    auto at = [&](int x, int y) -> std::uint8_t& { return _coverage[static_cast<std::size_t>(y) * kAtlasSize + x]; };
+    for (int y = -1; y <= kDotSize; ++y) {
+        for (int x = -1; x <= kDotSize; ++x) {
+            const int inX = std::clamp(x, 0, kDotSize - 1), inY = std::clamp(y, 0, kDotSize - 1);
+            const float r = glm::length(glm::vec2(inX + 0.5f, inY + 0.5f) / (kDotSize * 0.5f) - glm::vec2(1.0f));
+            at(kDotLeft + x, kShapeTop + y) = static_cast<std::uint8_t>(255.0f * std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f));
+        }
+    }
+    for (int y = 0; y < kSolidSize; ++y) {
+        for (int x = 0; x < kSolidSize; ++x) at(kSolidLeft + x, kShapeTop + y) = 255;
+    }
 }
 
 const FontAtlas::Glyph& FontAtlas::Find(std::uint32_t codepoint) const {

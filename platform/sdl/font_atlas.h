@@ -34,11 +34,22 @@ struct TextLayout {
     glm::vec2 size{0.0f};  // width of the widest line, height of all lines
 };
 
+// A place in the atlas, in texture coordinates.
+struct AtlasArea {
+    glm::vec2 uv0, uv1;
+};
+
 // A TrueType font rasterised once into a one-channel coverage atlas (Latin-1),
-// and the layout of text with it. Knows nothing of OpenGL.
+// and the layout of text with it. Knows nothing of OpenGL. Below the glyphs
+// it also holds the two shapes that quads without a texture of their own
+// draw in the world, so that these, particles and text share one texture.
 class FontAtlas {
 public:
     static constexpr int kAtlasSize = 1024;
+    // A soft round dot (a particle), read edge to edge.
+    static AtlasArea Dot();
+    // Fully covered: every point of it reads 1 (its middle, as one point).
+    static AtlasArea Solid();
 
     // Nothing, with the reason in `error`, when the font cannot be read.
     static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& ttf, std::string& error);
@@ -73,7 +84,11 @@ private:
     static constexpr int kFirst = 32;
     static constexpr int kLast = 255;
 
+    // The strip of rows at the bottom that the shapes take.
+    static constexpr int kShapeRows = 40;
+    static constexpr int kDotSize = 32;
     FontAtlas() = default;
+    void DrawShapes();
     const Glyph& Find(std::uint32_t codepoint) const;
 
     // The cache file's bytes, and the atlas back from them; nothing when they

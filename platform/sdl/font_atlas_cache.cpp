@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-constexpr char kMagic[8] = {'M', 'L', 'A', 'T', 'L', 'A', 'S', '1'};
+constexpr char kMagic[8] = {'M', 'L', 'A', 'T', 'L', 'A', 'S', '2'};
 constexpr std::size_t kGlyphFloats = 9;
 constexpr std::size_t kMaxKeyBytes = 4096;
 
@@ -27,8 +27,9 @@ std::string CacheKey(const std::filesystem::path& ttf, std::uintmax_t size, std:
 }  // namespace
 
 std::vector<char> FontAtlas::Serialize(const std::string& key) const {
-    // Rows below the last glyph are empty and not kept.
-    std::size_t rows = kAtlasSize;
+    // Rows below the last glyph are empty and not kept, nor the shapes,
+    // which are drawn again.
+    std::size_t rows = kAtlasSize - kShapeRows;
     while (rows > 0 && std::all_of(_coverage.begin() + static_cast<std::ptrdiff_t>((rows - 1) * kAtlasSize),
                                    _coverage.begin() + static_cast<std::ptrdiff_t>(rows * kAtlasSize),
                                    [](std::uint8_t c) { return c == 0; })) {
@@ -56,7 +57,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Parse(const std::vector<char>& bytes, cons
     std::uint32_t rows = 0;
 
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
-    if (!in.Get(atlas->_ascent) || !in.Get(atlas->_lineHeight) || !in.Get(rows) || rows > kAtlasSize) return nullptr;
+    if (!in.Get(atlas->_ascent) || !in.Get(atlas->_lineHeight) || !in.Get(rows) || rows > kAtlasSize - kShapeRows) return nullptr;
     auto sane = [](float v) { return std::isfinite(v) && std::abs(v) < 1e4f; };
     if (!sane(atlas->_ascent) || !sane(atlas->_lineHeight) || !(atlas->_lineHeight > 0.0f)) return nullptr;
     atlas->_glyphs.resize(kLast + 1);
@@ -69,6 +70,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Parse(const std::vector<char>& bytes, cons
     }
     atlas->_coverage.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     if (!in.Get(atlas->_coverage.data(), static_cast<std::size_t>(rows) * kAtlasSize) || !in.AtEnd()) return nullptr;
+    atlas->DrawShapes();
     return atlas;
 }
 

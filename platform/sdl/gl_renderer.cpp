@@ -297,16 +297,6 @@ bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::pa
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _whiteTexture = MakeTexture(1, 1, false, white, false);
-    // A soft round particle for effects without a sprite of their own.
-    constexpr int kDot = 32;
-    std::vector<std::uint8_t> dot(kDot * kDot * 4, 255);
-    for (int y = 0; y < kDot; ++y) {
-        for (int x = 0; x < kDot; ++x) {
-            const float r = glm::length(glm::vec2(x + 0.5f, y + 0.5f) / (kDot * 0.5f) - glm::vec2(1.0f));
-            dot[(y * kDot + x) * 4 + 3] = static_cast<std::uint8_t>(255.0f * std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f));
-        }
-    }
-    _dotTexture = MakeTexture(kDot, kDot, false, dot.data(), true);
     _fontTexture = MakeTexture(FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, true, _font->Coverage().data(), false);
     _font->ReleaseCoverage();
     if (glGetError() != GL_NO_ERROR) {
@@ -325,7 +315,6 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, texture] : _textures) glDeleteTextures(1, &texture.texture);
     glDeleteTextures(1, &_whiteTexture);
     glDeleteTextures(1, &_fontTexture);
-    glDeleteTextures(1, &_dotTexture);
     glDeleteBuffers(1, &_quadVbo);
     glDeleteVertexArrays(1, &_quadVao);
     for (const MeshProgram& mesh : _meshPrograms) glDeleteProgram(mesh.program);
@@ -545,8 +534,17 @@ void GlRenderer::AddWorldQuad(const engine::RenderItem& item, const glm::mat4& v
     }
     // Sprite rows run top first.
     const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    const bool dot = item.kind == engine::RenderKind::Billboard && !item.texture;
-    Quad(corners, uvs, item.color, dot ? _dotTexture : TextureFor(item.texture), false);
+    const unsigned int texture = TextureFor(item.texture);
+    if (texture != _whiteTexture) {
+        Quad(corners, uvs, item.color, texture, false);
+        return;
+    }
+    // A particle without a sprite is the atlas's dot, a plain quad its solid
+    // block: with the text around them they are one draw, not one each.
+    const AtlasArea area = item.kind == engine::RenderKind::Billboard ? FontAtlas::Dot() : FontAtlas::Solid();
+    glm::vec2 atlasUvs[4];
+    for (int i = 0; i < 4; ++i) atlasUvs[i] = glm::mix(area.uv0, area.uv1, uvs[i]);
+    Quad(corners, atlasUvs, item.color, _fontTexture, true);
 }
 
 void GlRenderer::AddWorldText(const engine::RenderItem& item) {

@@ -136,7 +136,7 @@ private:
     enum class QuadKind { Plain, Coverage, Outline, Textured };
     QuadProgram _quadPrograms[4];  // by QuadKind
     unsigned int _quadVao = 0, _quadVbo = 0;
-    unsigned int _whiteTexture = 0, _fontTexture = 0, _dotTexture = 0;
+    unsigned int _whiteTexture = 0, _fontTexture = 0;
     std::string _rendererName;
     bool _software = false;
     bool _cull = true;

@@ -67,6 +67,31 @@ TEST_F(FontAtlasTest, UnknownCharactersShowAsQuestionMarks) {
     EXPECT_NE(latin.glyphs[0].uv0, question.glyphs[0].uv0);
 }
 
+TEST_F(FontAtlasTest, ShapesBesideTheGlyphsReadAsTheyShould) {
+    const std::vector<std::uint8_t>& coverage = _font->Coverage();
+    auto read = [&](glm::vec2 uv) {
+        const glm::ivec2 texel(uv * static_cast<float>(FontAtlas::kAtlasSize));
+        return coverage[static_cast<std::size_t>(texel.y) * FontAtlas::kAtlasSize + texel.x];
+    };
+    const AtlasArea solid = FontAtlas::Solid();
+    EXPECT_EQ(solid.uv0, solid.uv1);
+    EXPECT_EQ(read(solid.uv0), 255);
+    // The dot is full in its middle and fades out towards its edges.
+    const AtlasArea dot = FontAtlas::Dot();
+    EXPECT_EQ(read(0.5f * (dot.uv0 + dot.uv1)), 255);
+    EXPECT_EQ(read(dot.uv0), 0);
+    EXPECT_LT(read(glm::vec2(dot.uv0.x, 0.5f * (dot.uv0.y + dot.uv1.y))), 64);
+    // No glyph reaches down into the shapes.
+    const float shapesTop = std::min(dot.uv0.y, solid.uv0.y) - 1.0f / FontAtlas::kAtlasSize;
+    for (int c = 32; c < 256; ++c) {
+        const std::string text = c < 128 ? std::string(1, static_cast<char>(c))
+                                         : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        for (const GlyphQuad& glyph : _font->Layout(text, 20.0f, HorizontalAlign::Left).glyphs) {
+            EXPECT_LT(std::max(glyph.uv0.y, glyph.uv1.y), shapesTop) << "character " << c;
+        }
+    }
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<std::uint32_t>{'a', 0xE9, 0x20AC}));
     EXPECT_EQ(DecodeUtf8("\xC3"), (std::vector<std::uint32_t>{0xFFFD}));           // cut short
