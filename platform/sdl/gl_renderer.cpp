@@ -598,7 +598,8 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     glDisable(GL_BLEND);
     // The software renderer rasterises only what it was handed: halfway
     // through the meshes, its raster threads start on the nearer half while
-    // this thread sets up the rest.
+    // this thread sets up the rest, and at the end on the rest while this
+    // thread sets up the UI.
     const std::size_t handOverAt = _software && list.opaque.size() >= kHandOverFrom ? list.opaque.size() / 2 : 0;
     for (std::size_t i = 0; i < list.opaque.size(); ++i) {
         if (list.opaque[i].mesh) DrawMesh(list.opaque[i]);
@@ -621,6 +622,7 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
         }
     }
     FlushQuads();
+    if (handOverAt != 0) glFlush();
     _quadTransform = screenTransform;
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
