@@ -23,7 +23,7 @@ constexpr Detail kFullDetail{24, 12};
 
 // A round part gets the fewest of these segments (and half as many rings)
 // whose chords stray from its true outline by at most kOutlineError pixels.
-constexpr std::array<int, 5> kFewerSegments{4, 6, 8, 12, 16};
+constexpr std::array<int, 8> kFewerSegments{4, 6, 8, 10, 12, 14, 16, 20};
 constexpr float kOutlineError = 1.5f;
 // Simpler copies are made for scales a factor of this apart, each with the
 // detail its largest scale needs.

@@ -98,7 +98,7 @@ TEST(RenderMesh, EveryShapeIsClosedOutwardAndPlaced) {
 TEST(RenderMesh, EachRoundPartGetsTheSegmentsItsOutlineNeedsOnScreen) {
     // Spheres have segments x (2 rings - 2) triangles, rings half the segments.
     const auto sphereSegments = [](std::size_t triangles) {
-        for (int segments : {4, 6, 8, 12, 16, 24}) {
+        for (int segments : {4, 6, 8, 10, 12, 14, 16, 20, 24}) {
             if (static_cast<std::size_t>(segments * (2 * std::max(2, segments / 2) - 2)) == triangles) return segments;
         }
         return 0;
@@ -128,7 +128,7 @@ TEST(RenderMesh, EachRoundPartGetsTheSegmentsItsOutlineNeedsOnScreen) {
     ASSERT_NE(simpler, nullptr);
     std::size_t big = 0;
     for (const MeshVertex& v : simpler->Triangles()) big += v.position.x < 2.5f ? 1 : 0;
-    EXPECT_EQ(sphereSegments(big / 3), 12);
+    EXPECT_EQ(sphereSegments(big / 3), 10);
     EXPECT_EQ(sphereSegments((simpler->VertexCount() - big) / 3), 4);
 }
 

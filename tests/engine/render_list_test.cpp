@@ -323,9 +323,10 @@ TEST(RenderList, RoundPartsComeWithTheDetailTheirSizeOnScreenNeeds) {
         bool simpler;
     };
     // On a 960-pixel screen a 1 m ball 5 m away has a radius of 80 pixels; 50 m away, 8.
-    for (const Case& c : std::vector<Case>{{{0, 0, -5}, 1, 960, false},
+    for (const Case& c : std::vector<Case>{{{0, 0, -5}, 1, 960, true},
+                                           {{0, 0, -5}, 2, 960, false},
                                            {{0, 0, 40}, 1, 960, true},
-                                           {{0, 0, 40}, 1, 9600, false},
+                                           {{0, 0, 40}, 1, 19200, false},
                                            {{0, 0, 40}, 12, 960, false}}) {
         World world;
         GameObject& object = world.CreateObject("Ball");
