@@ -387,7 +387,8 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const engin
     gpu.keep = mesh;
     // Corners shared between triangles are sent once and shaded once: the
     // software renderer shades vertices on the calling thread, one by one.
-    const IndexedMesh indexed = Indexed(mesh->Triangles());
+    IndexedMesh indexed = Indexed(mesh->Triangles());
+    gpu.facing = GroupByFacing(indexed);
     gpu.count = static_cast<int>(indexed.indices.size());
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
@@ -471,7 +472,31 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture));
     glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    if (!_cull || !_eye) {
+        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    // Groups of faces all turned away are left out; the rest go in as few
+    // runs of neighbouring groups as they make.
+    const glm::vec3 eye(glm::inverse(item.model) * glm::vec4(*_eye, 1.0f));
+    std::uint32_t first = 0, count = 0;
+    for (int group = 0; group < FacingGroups::kGroups; ++group) {
+        const FacingGroups::Range& range = gpu.facing.ranges[static_cast<std::size_t>(group)];
+        if (!gpu.facing.TurnedAway(group, eye)) {
+            if (count == 0) first = range.first;
+            count += range.count;
+            continue;
+        }
+        DrawIndices(first, count);
+        count = 0;
+    }
+    DrawIndices(first, count);
+}
+
+void GlRenderer::DrawIndices(std::uint32_t first, std::uint32_t count) {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
 }
 
 void GlRenderer::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
@@ -584,6 +609,8 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     const glm::mat4 viewProjection = list.projection * list.view;
     _view = list.view;
     _viewProjection = viewProjection;
+    const bool perspective = list.projection[2][3] != 0.0f;
+    _eye = perspective ? std::optional<glm::vec3>(list.cameraPosition) : std::nullopt;
     // What every mesh of the frame shares; uniforms stay with their program.
     for (const MeshProgram& mesh : _meshPrograms) {
         glUseProgram(mesh.program);

@@ -14,6 +14,7 @@
 #include "engine/render/render_list.h"
 #include "engine/ui/ui_draw_list.h"
 #include "platform/sdl/font_atlas.h"
+#include "platform/sdl/facing_groups.h"
 #include "platform/sdl/ui_quads.h"
 
 namespace platform {
@@ -87,6 +88,7 @@ private:
         std::shared_ptr<const engine::Mesh> keep;  // keeps the key's address from being reused
         unsigned int vao = 0, vbo = 0, ebo = 0;
         int count = 0;  // of indices
+        FacingGroups facing;
         std::int64_t lastUsed = 0;
     };
     struct GpuTexture {
@@ -106,6 +108,8 @@ private:
     void Evict();
 
     void DrawMesh(const engine::RenderItem& item);
+    // Draws `count` indices of the bound mesh from index `first`.
+    void DrawIndices(std::uint32_t first, std::uint32_t count);
     void AddWorldQuad(const engine::RenderItem& item, const glm::mat4& view);
     void AddWorldText(const engine::RenderItem& item);
     const OpaqueTexels* OpaqueTexelsOf(const std::shared_ptr<const engine::Sprite>& sprite);
@@ -152,6 +156,8 @@ private:
     glm::ivec2 _sampledSize{0};
     glm::mat4 _view{1.0f};
     glm::mat4 _viewProjection{1.0f};
+    // Where the world's eye is, when its view has one (a perspective view).
+    std::optional<glm::vec3> _eye;
 
     std::vector<QuadVertex> _quads;
     // The quads of a frame share one store, each flush after the last, in
