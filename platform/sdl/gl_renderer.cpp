@@ -670,7 +670,8 @@ const OpaqueTexels* GlRenderer::OpaqueTexelsOf(const std::shared_ptr<const engin
     return gpu.opaque.get();
 }
 
-std::vector<std::vector<UiQuad>> GlRenderer::HiddenParts(const std::vector<engine::UiDrawItem>& items) {
+std::vector<std::vector<UiQuad>> GlRenderer::HiddenParts(const std::vector<engine::UiDrawItem>& items,
+                                                          const std::vector<std::shared_ptr<const engine::Sprite>>& sprites) {
     std::vector<std::vector<UiQuad>> hidden(items.size());
     // Mip levels would read texels beyond those checked; and hardware has
     // the fill rate to spare.
@@ -680,8 +681,7 @@ std::vector<std::vector<UiQuad>> GlRenderer::HiddenParts(const std::vector<engin
     for (std::size_t j = 0; j < items.size(); ++j) {
         const engine::UiDrawItem& item = items[j];
         if (item.kind != engine::UiDrawItem::Kind::Image) continue;
-        const OpaqueTexels* texels =
-            item.sprite.empty() ? nullptr : OpaqueTexelsOf(engine::Resources::Load<engine::Sprite>(item.sprite));
+        const OpaqueTexels* texels = item.sprite.empty() ? nullptr : OpaqueTexelsOf(sprites[j]);
         if (item.sprite.empty() || texels != nullptr) opaque[j] = OpaqueQuads(item, texels);
     }
     // Items are drawn back to front, and an opaque pixel leaves nothing of
@@ -711,7 +711,8 @@ std::vector<std::vector<UiQuad>> GlRenderer::HiddenParts(const std::vector<engin
     return hidden;
 }
 
-void GlRenderer::AddUiImage(const engine::UiDrawItem& item, const std::vector<UiQuad>& hidden) {
+void GlRenderer::AddUiImage(const engine::UiDrawItem& item, const std::shared_ptr<const engine::Sprite>& sprite,
+                            const std::vector<UiQuad>& hidden) {
     using Method = engine::Image::FillMethod;
     const float fill = std::clamp(item.fill, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
@@ -719,8 +720,7 @@ void GlRenderer::AddUiImage(const engine::UiDrawItem& item, const std::vector<Ui
     const glm::vec2 size = item.max - item.min;
     // The point at (u, v) of the rectangle, v downwards.
     auto at = [&](glm::vec2 uv) { return frame.At(uv * size); };
-    const unsigned int texture =
-        item.sprite.empty() ? _whiteTexture : TextureFor(engine::Resources::Load<engine::Sprite>(item.sprite));
+    const unsigned int texture = TextureFor(sprite);
     const auto method = static_cast<Method>(item.fillMethod);
     // Pieces of the rectangle, less what later items hide of them.
     auto pieces = [&](std::vector<UiQuad> quads) {
@@ -733,11 +733,9 @@ void GlRenderer::AddUiImage(const engine::UiDrawItem& item, const std::vector<Ui
         }
     };
 
-    if (item.slice != glm::vec4(0.0f) && !item.sprite.empty()) {
-        if (const auto sprite = engine::Resources::Load<engine::Sprite>(item.sprite)) {
-            pieces(SliceQuads(item, {sprite->Width(), sprite->Height()}));
-            return;
-        }
+    if (item.slice != glm::vec4(0.0f) && sprite) {
+        pieces(SliceQuads(item, {sprite->Width(), sprite->Height()}));
+        return;
     }
     if (fill < 1.0f && (method == Method::Radial90 || method == Method::Radial180 || method == Method::Radial360)) {
         const Sweep sweep = RadialSweep(method, item.fillOrigin);
@@ -817,11 +815,18 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
 
 void GlRenderer::DrawUi(const std::vector<engine::UiDrawItem>& items) {
     glDisable(GL_DEPTH_TEST);
-    const std::vector<std::vector<UiQuad>> hidden = HiddenParts(items);
+    // Each image's sprite, looked up once for what it hides and what it draws.
+    std::vector<std::shared_ptr<const engine::Sprite>> sprites(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == engine::UiDrawItem::Kind::Image && !items[i].sprite.empty()) {
+            sprites[i] = engine::Resources::Load<engine::Sprite>(items[i].sprite);
+        }
+    }
+    const std::vector<std::vector<UiQuad>> hidden = HiddenParts(items, sprites);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::UiDrawItem& item = items[i];
         if (item.kind == engine::UiDrawItem::Kind::Image) {
-            AddUiImage(item, hidden[i]);
+            AddUiImage(item, sprites[i], hidden[i]);
         } else {
             AddUiText(item);
         }

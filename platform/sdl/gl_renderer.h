@@ -114,8 +114,10 @@ private:
     void AddWorldText(const engine::RenderItem& item);
     const OpaqueTexels* OpaqueTexelsOf(const std::shared_ptr<const engine::Sprite>& sprite);
     // For each item, what the opaque images drawn after it cover of it, in its own pixels.
-    std::vector<std::vector<UiQuad>> HiddenParts(const std::vector<engine::UiDrawItem>& items);
-    void AddUiImage(const engine::UiDrawItem& item, const std::vector<UiQuad>& hidden);
+    std::vector<std::vector<UiQuad>> HiddenParts(const std::vector<engine::UiDrawItem>& items,
+                                                 const std::vector<std::shared_ptr<const engine::Sprite>>& sprites);
+    void AddUiImage(const engine::UiDrawItem& item, const std::shared_ptr<const engine::Sprite>& sprite,
+                    const std::vector<UiQuad>& hidden);
     void AddUiText(const engine::UiDrawItem& item);
     // Batched quads: flushed whenever the texture or its kind changes.
     void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
