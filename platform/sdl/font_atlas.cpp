@@ -101,7 +101,6 @@ namespace {
 // Where the shapes sit in the bottom strip, in texels: the dot with a border
 // of one texel that repeats its edge, as a texture of its own that wraps
 // would read it (the dot is symmetric); the solid block beside it.
-constexpr int kShapeTop = FontAtlas::kAtlasSize - 36;
 constexpr int kDotLeft = 1;
 constexpr int kSolidLeft = 40;
 constexpr int kSolidSize = 4;

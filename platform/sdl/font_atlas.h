@@ -87,6 +87,8 @@ private:
     // The strip of rows at the bottom that the shapes take.
     static constexpr int kShapeRows = 40;
     static constexpr int kDotSize = 32;
+    // The shapes' top row: clear of the glyphs, with room for the dot's border.
+    static constexpr int kShapeTop = kAtlasSize - kShapeRows + 4;
     FontAtlas() = default;
     void DrawShapes();
     const Glyph& Find(std::uint32_t codepoint) const;

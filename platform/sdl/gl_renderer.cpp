@@ -376,7 +376,6 @@ void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4
     _quadTransform = glm::ortho(0.0f, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f), 0.0f);
     // Each frame's quads start a fresh store, the last frame's draws may still read theirs.
     _quadBufferUsed = 0;
-    _quadBufferFresh = true;
 }
 
 const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
@@ -525,11 +524,9 @@ void GlRenderer::FlushQuads() {
     if (_quadBufferUsed + bytes > _quadBufferSize) {
         _quadBufferSize = std::max({2 * _quadBufferSize, bytes, kQuadBufferMin});
         _quadBufferUsed = 0;
-        _quadBufferFresh = true;
     }
     // A new store: draws still pending keep reading the old one.
-    if (_quadBufferFresh) glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferSize), nullptr, GL_STREAM_DRAW);
-    _quadBufferFresh = false;
+    if (_quadBufferUsed == 0) glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferSize), nullptr, GL_STREAM_DRAW);
     // Unsynchronised: no pending draw reads the range written.
     void* to = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(_quadBufferUsed), static_cast<GLsizeiptr>(bytes),
                                 GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);

@@ -166,8 +166,7 @@ private:
     // bytes: a store of its own for each flush costs the software renderer
     // an allocation and the page faults of touching it, dozens of times a frame.
     std::size_t _quadBufferSize = 0;
-    std::size_t _quadBufferUsed = 0;
-    bool _quadBufferFresh = true;
+    std::size_t _quadBufferUsed = 0;  // none: the next flush starts a new store
     unsigned int _quadTexture = 0;
     QuadKind _quadKind = QuadKind::Plain;
     glm::mat4 _quadTransform{1.0f};
