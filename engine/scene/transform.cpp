@@ -57,7 +57,19 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (_worldMatrixStale) {
+        _localToWorld = _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        _worldMatrixStale = false;
+    }
+    return _localToWorld;
+}
+
+glm::mat4 Transform::WorldToLocal() const {
+    if (_worldInverseStale || _worldMatrixStale) {
+        _worldToLocal = glm::inverse(LocalToWorld());
+        _worldInverseStale = false;
+    }
+    return _worldToLocal;
 }
 
 glm::vec3 Transform::Position() const {
@@ -66,9 +78,7 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    _localPosition =
-        _parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(position, 1.0f)) : position;
-    Touch();
+    SetLocalPosition(_parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(position, 1.0f)) : position);
 }
 
 glm::quat Transform::Rotation() const {
@@ -95,11 +105,15 @@ glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
     return Rotation() * direction;
 }
 
-void Transform::MarkWorldStampStale() {
-    _worldStampStale = true;
-    for (PoseListener* listener : _poseListeners) listener->OnPoseStale();
+void Transform::MarkWorldStale() {
+    _worldMatrixStale = true;
+    _worldInverseStale = true;
+    if (!_worldStampStale) {
+        _worldStampStale = true;
+        for (PoseListener* listener : _poseListeners) listener->OnPoseStale();
+    }
     for (Transform* child : _children) {
-        if (!child->_worldStampStale) child->MarkWorldStampStale();
+        if (!child->_worldStampStale || !child->_worldMatrixStale) child->MarkWorldStale();
     }
 }
 

@@ -33,19 +33,25 @@ protected:
 class Transform final : public Component {
 public:
     glm::vec3 LocalPosition() const { return _localPosition; }
+    // Setting what is already there changes nothing, so world-space caches
+    // below hold: layout writes the same values every frame.
     void SetLocalPosition(const glm::vec3& position) {
+        if (position == _localPosition) return;
         _localPosition = position;
         Touch();
     }
     glm::quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& rotation) {
-        _localRotation = glm::normalize(rotation);
+        const glm::quat normalized = glm::normalize(rotation);
+        if (normalized == _localRotation) return;
+        _localRotation = normalized;
         Touch();
     }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     glm::vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(const glm::vec3& scale) {
+        if (scale == _localScale) return;
         _localScale = scale;
         Touch();
     }
@@ -60,7 +66,7 @@ public:
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
@@ -112,12 +118,12 @@ private:
 
     void Touch() {
         _changeStamp = ++s_changes;
-        if (!_worldStampStale) MarkWorldStampStale();
+        if (!_worldStampStale || !_worldMatrixStale) MarkWorldStale();
     }
-    // Marks this subtree's world stamps stale. A stale transform's subtree is
-    // all stale already, so the walk stops there: moving one object many
-    // times a frame walks its subtree once.
-    void MarkWorldStampStale();
+    // Marks this subtree's world stamps and matrices stale. A stale
+    // transform's subtree is all stale already, so the walk stops there:
+    // moving one object many times a frame walks its subtree once.
+    void MarkWorldStale();
     std::uint64_t RefreshWorldStamp() const;
 
     static inline std::uint64_t s_changes = 0;
@@ -131,6 +137,13 @@ private:
     std::vector<PoseListener*> _poseListeners;
     mutable std::uint64_t _worldStamp = 0;
     mutable bool _worldStampStale = true;
+    // LocalToWorld, kept until a change here or above: physics, layout and
+    // drawing ask for it many times a frame, mostly of objects that stand still.
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable bool _worldMatrixStale = true;
+    // Its inverse, for placing children in world space; stale with it.
+    mutable glm::mat4 _worldToLocal{1.0f};
+    mutable bool _worldInverseStale = true;
 };
 
 }  // namespace engine

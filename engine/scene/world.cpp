@@ -220,7 +220,7 @@ void World::DestroyNow(GameObject& object) {
     if (Transform* parent = transform._parent) {
         std::erase(parent->_children, &transform);
         transform._parent = nullptr;
-        transform.MarkWorldStampStale();
+        transform.MarkWorldStale();
         object.RefreshActiveInHierarchy();
     } else {
         RemoveRoot(transform);
