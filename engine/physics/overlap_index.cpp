@@ -20,9 +20,24 @@ void OverlapIndex::Moved(Collider& collider) {
     _moved.push_back(&collider);
 }
 
-OverlapIndex::Entry OverlapIndex::Measure(Collider& collider) {
+OverlapIndex::Entry OverlapIndex::Measure(Collider& collider, int axis) {
     const Bounds bounds = collider.WorldBounds();
-    return {&collider, bounds, !HasNaN(bounds)};
+    const bool valid = !HasNaN(bounds);
+    return {&collider, bounds, valid ? bounds.min[axis] : std::numeric_limits<float>::infinity(), valid};
+}
+
+const OverlapIndex::Entry* OverlapIndex::FirstFrom(const Layer& layer, float from) {
+    // Without branches on the comparisons: which way each step goes is a coin
+    // toss, and mispredicting it cost more than the rest of the query.
+    const Entry* base = layer.entries.data();
+    std::size_t length = layer.entries.size();
+    if (length == 0) return base;
+    while (length > 1) {
+        const std::size_t half = length / 2;
+        base += base[half - 1].low < from ? half : 0;
+        length -= half;
+    }
+    return base + (base->low < from ? 1 : 0);
 }
 
 void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
@@ -32,7 +47,7 @@ void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
         const int number = collider->Layer();
         // An object on no layer of 0 to 31 is in no mask: only contacts find it.
         collider->_indexLayer = number >= 0 && number < kLayerCount ? number : kUnmasked;
-        _layers[static_cast<std::size_t>(collider->_indexLayer)].entries.push_back(Measure(*collider));
+        _layers[static_cast<std::size_t>(collider->_indexLayer)].entries.push_back(Measure(*collider, 2));
     }
     for (Layer& layer : _layers) {
         glm::vec3 low(std::numeric_limits<float>::infinity());
@@ -45,8 +60,10 @@ void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
         const glm::vec3 spread = high - low;
         const int axis = spread.z >= spread.x && spread.z >= spread.y ? 2 : (spread.y > spread.x ? 1 : 0);
         layer.axis = axis;
-        std::sort(layer.entries.begin(), layer.entries.end(),
-                  [axis](const Entry& a, const Entry& b) { return Before(a, b, axis); });
+        for (Entry& entry : layer.entries) {
+            if (entry.valid) entry.low = entry.bounds.min[axis];
+        }
+        std::sort(layer.entries.begin(), layer.entries.end(), Before);
         layer.reach = 0.0f;
         for (std::size_t slot = 0; slot < layer.entries.size(); ++slot) {
             const Entry& entry = layer.entries[slot];
@@ -64,16 +81,15 @@ void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
 }
 
 void OverlapIndex::Place(Layer& layer, std::size_t slot) {
-    const auto before = [axis = layer.axis](const Entry& a, const Entry& b) { return Before(a, b, axis); };
     std::vector<Entry>& entries = layer.entries;
     const Entry moving = entries[slot];
     std::size_t at = slot;
-    while (at > 0 && before(moving, entries[at - 1])) {
+    while (at > 0 && Before(moving, entries[at - 1])) {
         entries[at] = entries[at - 1];
         entries[at].collider->_indexSlot = at;
         --at;
     }
-    while (at + 1 < entries.size() && before(entries[at + 1], moving)) {
+    while (at + 1 < entries.size() && Before(entries[at + 1], moving)) {
         entries[at] = entries[at + 1];
         entries[at].collider->_indexSlot = at;
         ++at;
@@ -92,7 +108,7 @@ void OverlapIndex::Refresh(const std::vector<Collider*>& colliders) {
         collider->_indexMoved = false;
         Layer& layer = _layers[static_cast<std::size_t>(collider->_indexLayer)];
         Entry& entry = layer.entries[collider->_indexSlot];
-        entry = Measure(*collider);
+        entry = Measure(*collider, layer.axis);
         if (entry.valid) {
             layer.reach = std::max(layer.reach, entry.bounds.max[layer.axis] - entry.bounds.min[layer.axis]);
         }
@@ -114,11 +130,10 @@ void OverlapIndex::Query(const std::vector<Collider*>& colliders, const Bounds& 
         // longest box's length below the query's; the margin covers rounding.
         float from = box.min[axis] - layer.reach;
         from -= std::abs(from) * 1e-5f + 1e-5f;
-        auto at = std::partition_point(layer.entries.begin(), layer.entries.end(), [&](const Entry& entry) {
-            return entry.valid && entry.bounds.min[axis] < from;
-        });
-        for (; at != layer.entries.end() && at->valid && at->bounds.min[axis] <= box.max[axis]; ++at) {
-            if (at->bounds.Intersects(box) && at->collider->IsLive()) found.push_back(at->collider);
+        const float to = box.max[axis];
+        const Entry* const end = layer.entries.data() + layer.entries.size();
+        for (const Entry* at = FirstFrom(layer, from); at != end && at->low <= to; ++at) {
+            if (at->valid && at->bounds.Intersects(box) && at->collider->IsLive()) found.push_back(at->collider);
         }
     }
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),

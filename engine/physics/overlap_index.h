@@ -31,6 +31,7 @@ private:
     struct Entry {
         Collider* collider;
         Bounds bounds;
+        float low;   // bounds.min on the layer's axis; +inf when not valid
         bool valid;  // no NaN corner: such a box meets nothing
     };
     struct Layer {
@@ -39,12 +40,12 @@ private:
         std::vector<Entry> entries;  // valid ones first, those by their low side on the axis
     };
 
-    static bool Before(const Entry& a, const Entry& b, int axis) {
-        return a.valid && (!b.valid || a.bounds.min[axis] < b.bounds.min[axis]);
-    }
+    static bool Before(const Entry& a, const Entry& b) { return a.low < b.low; }
+    // The first entry whose low side is not below `from`.
+    static const Entry* FirstFrom(const Layer& layer, float from);
     void Refresh(const std::vector<Collider*>& colliders);
     void BuildAll(const std::vector<Collider*>& colliders);
-    static Entry Measure(Collider& collider);
+    static Entry Measure(Collider& collider, int axis);
     // Moves the entry at `slot` to its place after its box changed.
     static void Place(Layer& layer, std::size_t slot);
 
