@@ -256,11 +256,14 @@ Attempt TryOpen(const std::filesystem::path& file) {
 
     if (sqlite3_db_readonly(db, "main") == 1) return ReadOnly(std::move(attempt));
 
-    // Write-ahead log with full sync: every commit is on disk before Save()
-    // returns, at one sync per flush (a rollback journal costs about four).
-    // Closing folds the log back, leaving the one file at rest.
+    // Write-ahead log, synced at checkpoints only: every commit is in the
+    // file before Save() returns, so it survives a kill of the game at any
+    // moment, and a power cut can take the last commits but never leaves a
+    // damaged store. A sync per flush cost the frame of each pickup a
+    // millisecond of the main thread. Closing folds the log back, leaving
+    // the one file at rest.
     const bool prepared =
-        Exec(db, "PRAGMA journal_mode = WAL") && Exec(db, "PRAGMA synchronous = FULL") &&
+        Exec(db, "PRAGMA journal_mode = WAL") && Exec(db, "PRAGMA synchronous = NORMAL") &&
         (!fresh || Exec(db, fmt::format("BEGIN IMMEDIATE;"
                                         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                                         "PRAGMA application_id = {};"

@@ -15,8 +15,8 @@ using PrefValue = std::variant<int, float, std::string>;
 // The one preference store of the process; main thread only.
 //
 // Writes stay in memory until Save(), which commits all of them in one
-// durable SQLite transaction: what Save() committed survives a kill at any
-// moment, what came after it does not. Without Open() the store lives in
+// SQLite transaction: what Save() committed survives a kill at any moment,
+// what came after it does not. Without Open() the store lives in
 // memory only (tests, tools) and Save() just marks the writes committed.
 // A read of a key stored with another type returns the default.
 class Prefs {
