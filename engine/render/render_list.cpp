@@ -200,20 +200,15 @@ void CollectRenderList(const World& world, const glm::mat4& view, const glm::mat
     list.cameraPosition = glm::vec3(glm::inverse(view)[3]);
     const glm::mat4 viewProjection = projection * view;
 
-    // Depth first in scene order, each world matrix made once from its parent's.
-    struct Visit {
-        Transform* transform;
-        glm::mat4 parentModel;
-    };
-    std::vector<Visit> stack;
-    for (auto it = world.Roots().rbegin(); it != world.Roots().rend(); ++it) stack.push_back({*it, glm::mat4(1.0f)});
+    // Depth first in scene order. World matrices are the transforms' own,
+    // kept while nothing moves, so most of the scene costs no product here.
+    std::vector<Transform*> stack;
+    for (auto it = world.Roots().rbegin(); it != world.Roots().rend(); ++it) stack.push_back(*it);
     while (!stack.empty()) {
-        const Visit visit = stack.back();
+        Transform* const transform = stack.back();
         stack.pop_back();
-        GameObject& object = visit.transform->GetGameObject();
+        GameObject& object = transform->GetGameObject();
         if (object.IsDestroyPending() || !object.ActiveSelf()) continue;
-        const glm::mat4 model = visit.parentModel * visit.transform->LocalMatrix();
-        const glm::mat4 clipFromLocal = viewProjection * model;
         const bool shown = InLayerMask(object.Layer(), mask);
         for (const auto& component : object.Components()) {
             if (!shown) break;
@@ -221,20 +216,25 @@ void CollectRenderList(const World& world, const glm::mat4& view, const glm::mat
             Component* raw = component.get();
             if (auto* renderer = ComponentCast<MeshRenderer>(raw)) {
                 // Left to ShowMeshes, once meshes worn alike are one.
-                if (const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh()) Add(list, FromMesh(*renderer, model, mesh));
+                if (const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh()) {
+                    Add(list, FromMesh(*renderer, transform->LocalToWorld(), mesh));
+                }
             } else if (auto* sprite = ComponentCast<SpriteRenderer>(raw)) {
+                const glm::mat4 model = transform->LocalToWorld();
                 RenderItem item = FromSprite(*sprite, model);
                 const glm::vec2 low = -item.pivot * item.size;
                 const glm::vec2 high = (glm::vec2(1.0f) - item.pivot) * item.size;
-                if (!OutsideView(clipFromLocal, glm::vec3(low, 0.0f), glm::vec3(high, 0.0f))) Add(list, std::move(item));
+                if (!OutsideView(viewProjection * model, glm::vec3(low, 0.0f), glm::vec3(high, 0.0f))) {
+                    Add(list, std::move(item));
+                }
             } else if (auto* effect = ComponentCast<ParticleEffect>(raw)) {
                 if (effect->IsPlaying()) AddParticles(list, *effect, viewProjection);
             } else if (auto* text = ComponentCast<TextMesh>(raw)) {
-                if (!text->text.empty() && text->fontSize > 0.0f) Add(list, FromText(*text, model));
+                if (!text->text.empty() && text->fontSize > 0.0f) Add(list, FromText(*text, transform->LocalToWorld()));
             }
         }
-        const auto& children = visit.transform->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, model});
+        const auto& children = transform->Children();
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
 
     CombineAlike(list.opaque);

@@ -243,7 +243,7 @@ void SdlPlatform::Present(engine::World& world) {
     }
     _ui = engine::CollectUiDrawList(world);
     _overUi.clear();
-    for (engine::Camera* over : world.FindObjectsOfType<engine::Camera>()) {
+    for (engine::Camera* over : engine::Camera::InScene()) {
         if (!over->overUi || !over->IsActiveAndEnabled()) continue;
         engine::RenderList list = engine::CollectRenderList(world, over->ViewMatrix(), over->ProjectionMatrix(aspect),
                                                             over->cullingMask, static_cast<float>(_drawnPixels.y));
