@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,55 @@ TEST(Transform, ReparentingKeepsOrResetsTheWorldPose) {
     EXPECT_NEAR(moved.z, -2, 1e-4);
 
     EXPECT_FALSE(parent.GetTransform().SetParent(&kept.GetTransform()));  // no cycles
+}
+
+// World matrices are kept between reads: each change above a transform,
+// made after its pose was read, must still reach it.
+TEST(Transform, KeptWorldPoseFollowsEveryChangeAbove) {
+    World world;
+    GameObject& top = world.CreateObject("Top");
+    GameObject& middle = world.CreateObject("Middle", &top.GetTransform());
+    GameObject& leaf = world.CreateObject("Leaf", &middle.GetTransform());
+    GameObject& elsewhere = world.CreateObject("Elsewhere");
+    elsewhere.GetTransform().SetPosition({0, 100, 0});
+    leaf.GetTransform().SetLocalPosition({1, 0, 0});
+    Transform& t = leaf.GetTransform();
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        glm::vec3 expected;
+    } cases[] = {
+        {"top moves", [&] { top.GetTransform().SetPosition({5, 0, 0}); }, {6, 0, 0}},
+        {"middle turns", [&] { middle.GetTransform().SetLocalEulerAngles({0, 90, 0}); }, {5, 0, -1}},
+        {"top scales", [&] { top.GetTransform().SetLocalScale({2, 2, 2}); }, {5, 0, -2}},
+        {"leaf placed in world space", [&] { t.SetPosition({0, 0, 0}); }, {0, 0, 0}},
+        {"middle moves again", [&] { middle.GetTransform().SetLocalPosition({1, 0, 0}); }, {2, 0, 0}},
+        {"middle changes parent, keeping its local pose",
+         [&] { middle.GetTransform().SetParent(&elsewhere.GetTransform(), false); }, {-1.5, 100, 0}},
+        {"its new parent moves", [&] { elsewhere.GetTransform().SetPosition({0, 0, 0}); }, {-1.5, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        (void)t.Position();
+        (void)t.LocalToWorld();
+        (void)middle.GetTransform().WorldToLocal();
+        c.make();
+        const glm::vec3 at = t.Position();
+        EXPECT_NEAR(at.x, c.expected.x, 1e-4) << c.change;
+        EXPECT_NEAR(at.y, c.expected.y, 1e-4) << c.change;
+        EXPECT_NEAR(at.z, c.expected.z, 1e-4) << c.change;
+        EXPECT_NEAR(glm::vec3(t.LocalToWorld()[3]).x, c.expected.x, 1e-4) << c.change;
+    }
+
+    // Writing the values already there is no change: caches keyed on the
+    // stamp stay valid.
+    const std::uint64_t stamp = t.WorldChangeStamp();
+    top.GetTransform().SetLocalScale(top.GetTransform().LocalScale());
+    middle.GetTransform().SetLocalRotation(middle.GetTransform().LocalRotation());
+    t.SetLocalPosition(t.LocalPosition());
+    EXPECT_EQ(t.WorldChangeStamp(), stamp);
+    middle.GetTransform().SetLocalPosition({0, 0, 0});
+    EXPECT_GT(t.WorldChangeStamp(), stamp);
 }
 
 TEST(Transform, EulerAnglesRoundTrip) {
