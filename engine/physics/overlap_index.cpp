@@ -21,9 +21,14 @@ void OverlapIndex::Moved(Collider& collider) {
 }
 
 OverlapIndex::Entry OverlapIndex::Measure(Collider& collider, int axis) {
-    const Bounds bounds = collider.WorldBounds();
-    const bool valid = !HasNaN(bounds);
-    return {&collider, bounds, valid ? bounds.min[axis] : std::numeric_limits<float>::infinity(), valid};
+    Entry entry{&collider, collider.WorldBounds(), 0.0f, false};
+    entry.valid = !HasNaN(entry.bounds);
+    SetAxis(entry, axis);
+    return entry;
+}
+
+void OverlapIndex::SetAxis(Entry& entry, int axis) {
+    entry.low = entry.valid ? entry.bounds.min[axis] : std::numeric_limits<float>::infinity();
 }
 
 const OverlapIndex::Entry* OverlapIndex::FirstFrom(const Layer& layer, float from) {
@@ -47,6 +52,7 @@ void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
         const int number = collider->Layer();
         // An object on no layer of 0 to 31 is in no mask: only contacts find it.
         collider->_indexLayer = number >= 0 && number < kLayerCount ? number : kUnmasked;
+        // Measured along z for now: each layer's axis follows from all its boxes.
         _layers[static_cast<std::size_t>(collider->_indexLayer)].entries.push_back(Measure(*collider, 2));
     }
     for (Layer& layer : _layers) {
@@ -60,9 +66,7 @@ void OverlapIndex::BuildAll(const std::vector<Collider*>& colliders) {
         const glm::vec3 spread = high - low;
         const int axis = spread.z >= spread.x && spread.z >= spread.y ? 2 : (spread.y > spread.x ? 1 : 0);
         layer.axis = axis;
-        for (Entry& entry : layer.entries) {
-            if (entry.valid) entry.low = entry.bounds.min[axis];
-        }
+        for (Entry& entry : layer.entries) SetAxis(entry, axis);
         std::sort(layer.entries.begin(), layer.entries.end(), Before);
         layer.reach = 0.0f;
         for (std::size_t slot = 0; slot < layer.entries.size(); ++slot) {

@@ -46,6 +46,7 @@ private:
     void Refresh(const std::vector<Collider*>& colliders);
     void BuildAll(const std::vector<Collider*>& colliders);
     static Entry Measure(Collider& collider, int axis);
+    static void SetAxis(Entry& entry, int axis);
     // Moves the entry at `slot` to its place after its box changed.
     static void Place(Layer& layer, std::size_t slot);
 
