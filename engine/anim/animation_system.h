@@ -22,6 +22,18 @@ private:
     friend class Animator;
     friend class ParticleEffect;
 
+    // Every enabled animator, in the order enabled, which is the order their
+    // events fire in within a frame; only those whose state has events are
+    // advanced, found without reading the others.
+    struct Entry {
+        Animator* animator;
+        bool advanced;
+    };
+
+    void AdvanceAnimators(float seconds);
+    void Add(Animator& animator, bool advanced) { _animators.push_back({&animator, advanced}); }
+    void SetAdvanced(const Animator& animator, bool advanced);
+    void Remove(const Animator& animator);
     template <class T>
     static void AdvanceAll(std::vector<T*>& list, float seconds) {
         const std::size_t count = list.size();
@@ -40,7 +52,9 @@ private:
     }
 
     World& _world;
-    std::vector<Animator*> _animators;
+    // Game seconds advanced so far: the time of animators whose state has no events.
+    double _clock = 0.0;
+    std::vector<Entry> _animators;
     std::vector<ParticleEffect*> _effects;
     bool _ticking = false;
 };

@@ -75,14 +75,28 @@ const std::string& Animator::CurrentStateName() const {
 
 float Animator::NormalizedTime() const {
     if (_current == kNone) return 0.0f;
-    const float duration = _states[_current].duration;
-    return duration > 0.0f ? _time / duration : 1.0f;
+    const AnimatorState& state = _states[_current];
+    if (!(state.duration > 0.0f)) return 1.0f;
+    float time = _time;
+    if (!CurrentHasEvents()) {
+        const auto* system = GetWorld().FindSystem<AnimationSystem>();
+        const double elapsed = _live && system != nullptr ? system->_clock - _enteredAt : 0.0;
+        const auto duration = static_cast<double>(state.duration);
+        time = static_cast<float>(state.loop ? std::fmod(elapsed, duration) : std::min(elapsed, duration));
+    }
+    return time / state.duration;
 }
 
-void Animator::OnEnable() { GetWorld().System<AnimationSystem>()._animators.push_back(this); }
+void Animator::OnEnable() {
+    _live = true;
+    auto& system = GetWorld().System<AnimationSystem>();
+    _enteredAt = system._clock;
+    system.Add(*this, CurrentHasEvents());
+}
 
 void Animator::OnDisable() {
-    if (auto* system = GetWorld().FindSystem<AnimationSystem>()) system->Remove(system->_animators, *this);
+    _live = false;
+    if (auto* system = GetWorld().FindSystem<AnimationSystem>()) system->Remove(*this);
     Reset();
 }
 
@@ -98,6 +112,11 @@ void Animator::Enter(std::size_t state) {
     _time = 0.0f;
     _nextEvent = 0;
     ++_entries;
+    if (!_live) return;
+    if (auto* system = GetWorld().FindSystem<AnimationSystem>()) {
+        _enteredAt = system->_clock;
+        system->SetAdvanced(*this, CurrentHasEvents());
+    }
 }
 
 void Animator::Advance(float seconds) {

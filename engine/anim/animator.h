@@ -65,6 +65,10 @@ private:
 
     std::size_t Find(std::string_view name) const;
     void Enter(std::size_t state);
+    // Only a state with events needs the frame's advance; the time of any
+    // other follows from the animation clock, so the many idle animators of
+    // a crowd cost nothing a frame.
+    bool CurrentHasEvents() const { return _current != kNone && !_states[_current].events.empty(); }
     void Advance(float seconds);
     // False when a handler interrupted the pass that was playing.
     bool FireUpTo(float time, std::uint64_t pass);
@@ -74,7 +78,9 @@ private:
     std::unordered_map<std::string, std::function<void()>> _handlers;
     std::vector<std::string> _reportedUnhandled;
     std::size_t _current = kNone;
-    float _time = 0.0f;
+    float _time = 0.0f;       // into the current pass, while the state has events
+    double _enteredAt = 0.0;  // the animation clock when the state was entered or the animator enabled
+    bool _live = false;       // enabled: its time runs
     std::size_t _nextEvent = 0;
     // Changes whenever a state is entered, so an advance sees it was interrupted.
     std::uint64_t _entries = 0;

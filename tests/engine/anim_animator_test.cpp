@@ -104,6 +104,45 @@ TEST_F(AnimatorTest, StandsStillWhileOffAndComesBackInItsDefaultState) {
     EXPECT_EQ(animator.CurrentStateName(), "Run");
 }
 
+// Only states with events are advanced each frame; the others' time comes
+// from the animation clock and must read the same.
+TEST_F(AnimatorTest, AStateWithoutEventsKeepsItsTimeWhileNotAdvanced) {
+    animator.AddState({.name = "Fall", .duration = 0.5f});
+    Run(7, 0.1f);
+    EXPECT_NEAR(animator.NormalizedTime(), 0.4f, 1e-4f);  // "Run" loops every 0.5 s
+    animator.Play("Fall");
+    Run(7, 0.1f);
+    EXPECT_FLOAT_EQ(animator.NormalizedTime(), 1.0f);  // a one-shot holds its end
+
+    animator.SetEnabled(false);
+    Run(10, 0.1f);
+    EXPECT_FLOAT_EQ(animator.NormalizedTime(), 0.0f);
+    animator.SetEnabled(true);
+    Run(2, 0.1f);
+    EXPECT_NEAR(animator.NormalizedTime(), 0.4f, 1e-4f);  // from where it was enabled again
+}
+
+// Events of one frame fire in the order the animators were enabled, also
+// after one of them spent a while in a state that is not advanced.
+TEST_F(AnimatorTest, EventsOfOneFrameKeepTheAnimatorsOrder) {
+    Animator& second = world.CreateObject("Second").AddComponent<Animator>();
+    second.AddState({.name = "Run", .duration = 0.5f, .loop = true});
+    second.AddState({.name = "Attack", .duration = 1.0f, .loop = true, .events = {{0.25f, "Attack"}}});
+    second.SetEventHandler("Attack", [this] { fired.push_back("second"); });
+    animator.SetEventHandler("Attack", [this] { fired.push_back("first"); });
+
+    animator.Play("Attack");
+    second.Play("Attack");
+    Run(3, 0.1f);
+    animator.Play("Run");
+    Run(3, 0.1f);
+    fired.clear();
+    animator.Play("Attack");
+    second.Play("Attack");
+    Run(3, 0.1f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(AnimatorTest, BadRequestsAreLoggedAndChangeNothing) {
     Log::ClearCapture();
     animator.Play("Attack");
