@@ -125,7 +125,6 @@ void OverlapIndex::Query(const std::vector<Collider*>& colliders, const Bounds& 
                          std::vector<Collider*>& found, bool anyLayer) {
     Refresh(colliders);
     if (HasNaN(box)) return;
-    const std::size_t first = found.size();
     const std::uint64_t wanted = anyLayer ? ~std::uint64_t{0} : std::uint64_t{layerMask};
     for (std::uint64_t left = wanted & _occupied; left != 0; left &= left - 1) {
         const Layer& layer = _layers[static_cast<std::size_t>(std::countr_zero(left))];
@@ -140,8 +139,6 @@ void OverlapIndex::Query(const std::vector<Collider*>& colliders, const Bounds& 
             if (at->valid && at->bounds.Intersects(box) && at->collider->IsLive()) found.push_back(at->collider);
         }
     }
-    std::sort(found.begin() + static_cast<std::ptrdiff_t>(first), found.end(),
-              [](const Collider* a, const Collider* b) { return a->CreationOrder() < b->CreationOrder(); });
 }
 
 }  // namespace engine

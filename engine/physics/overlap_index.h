@@ -22,8 +22,9 @@ public:
     void Rebuild() { _rebuild = true; }
 
     // Appends every live collider of `colliders` (all of the world's, by
-    // creation order) on `layerMask` whose bounds meet `box`, oldest first;
-    // with `anyLayer`, those on every layer, 0 to 31 or not (for contacts).
+    // creation order) on `layerMask` whose bounds meet `box`, in no set
+    // order; with `anyLayer`, those on every layer, 0 to 31 or not (for
+    // contacts, which are put in order once they are all found).
     void Query(const std::vector<Collider*>& colliders, const Bounds& box, LayerMask layerMask,
                std::vector<Collider*>& found, bool anyLayer = false);
 

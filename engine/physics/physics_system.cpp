@@ -60,6 +60,8 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const glm::vec3& center,
     const Bounds box = Bounds::FromCenter(center, glm::abs(halfExtents));
     std::vector<Collider*> found;
     _overlaps.Query(_colliders, box, layerMask, found);
+    std::sort(found.begin(), found.end(),
+              [](const Collider* a, const Collider* b) { return a->CreationOrder() < b->CreationOrder(); });
     return found;
 }
 
