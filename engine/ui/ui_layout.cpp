@@ -106,9 +106,10 @@ private:
 };
 
 // The first canvas of each object that a walk from the roots meets before any
-// other canvas, through active objects only, in scene order. Found from the
-// registry: a walk of every object each frame costs more than the layout.
-std::vector<Canvas*> RootCanvases(World& world) {
+// other canvas, through active objects only, in scene order when `ordered`.
+// Found from the registry: a walk of every object each frame costs more than
+// the layout.
+std::vector<Canvas*> RootCanvases(World& world, bool ordered) {
     std::vector<Canvas*> roots;
     const auto* registry = world.FindSystem<ComponentRegistry<Canvas>>();
     if (registry == nullptr) return roots;
@@ -124,7 +125,7 @@ std::vector<Canvas*> RootCanvases(World& world) {
         }
         if (reached) roots.push_back(canvas);
     }
-    SortInSceneOrder(roots);
+    if (ordered) SortInSceneOrder(roots);
     return roots;
 }
 
@@ -132,7 +133,7 @@ std::vector<Canvas*> RootCanvases(World& world) {
 
 std::vector<DrawnGraphic> LayoutUi(World& world) {
     Walker walker(true);
-    for (Canvas* canvas : RootCanvases(world)) walker.Start(*canvas);
+    for (Canvas* canvas : RootCanvases(world, true)) walker.Start(*canvas);
     std::stable_sort(walker.layers.begin(), walker.layers.end(),
                      [](const Layer& a, const Layer& b) { return a.sortingOrder < b.sortingOrder; });
     std::vector<DrawnGraphic> drawn;
@@ -143,8 +144,9 @@ std::vector<DrawnGraphic> LayoutUi(World& world) {
 }
 
 void LayoutCanvases(World& world) {
+    // Each root canvas is laid out on its own: their order matters only to drawing.
     Walker walker(false);
-    for (Canvas* canvas : RootCanvases(world)) walker.Start(*canvas);
+    for (Canvas* canvas : RootCanvases(world, false)) walker.Start(*canvas);
 }
 
 void RaycastDrawn(const std::vector<DrawnGraphic>& drawn, glm::vec2 screenPx,
