@@ -23,7 +23,8 @@ struct Table {
 
 // The table has no lock: a worker thread reaching it races the frame. The
 // check costs a thread id per reference read, so it is on in checked builds.
-Table& TheTable() {
+// Inlined: every reference read comes through here.
+[[gnu::always_inline]] inline Table& TheTable() {
     static Table table;
     ENGINE_DEBUG_CONTRACT(table.owner == std::this_thread::get_id(),
                           "scene objects and Refs are used on the main thread only");
