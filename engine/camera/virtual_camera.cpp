@@ -30,14 +30,17 @@ void VirtualCamera::OnEnable() {
 
 void VirtualCamera::OnDisable() { ComponentRegistry<VirtualCamera>::Remove(*this); }
 
-void VirtualCamera::RunHooks(CameraStage stage, CameraState& state, float deltaTime) {
-    for (VirtualCameraExtension* hook : GetGameObject().GetComponents<VirtualCameraExtension>()) {
+void VirtualCamera::RunHooks(const std::vector<VirtualCameraExtension*>& hooks, CameraStage stage, CameraState& state,
+                             float deltaTime) {
+    for (VirtualCameraExtension* hook : hooks) {
         if (hook->IsActiveAndEnabled()) hook->PostPipelineStage(*this, stage, state, deltaTime);
     }
 }
 
 const CameraState& VirtualCamera::UpdateState(float deltaTime) {
     Transform& transform = GetTransform();
+    // Looked up once for the four stages: an extension lives to the end of the frame.
+    const std::vector<VirtualCameraExtension*> hooks = GetGameObject().GetComponents<VirtualCameraExtension>();
     CameraState state = _state;
     state.fieldOfView = fieldOfView;
 
@@ -53,12 +56,12 @@ const CameraState& VirtualCamera::UpdateState(float deltaTime) {
     } else {
         state.position = transform.Position();
     }
-    RunHooks(CameraStage::Body, state, deltaTime);
+    RunHooks(hooks, CameraStage::Body, state, deltaTime);
 
     state.rotation = transform.Rotation();
-    RunHooks(CameraStage::Aim, state, deltaTime);
-    RunHooks(CameraStage::Noise, state, deltaTime);
-    RunHooks(CameraStage::Finalize, state, deltaTime);
+    RunHooks(hooks, CameraStage::Aim, state, deltaTime);
+    RunHooks(hooks, CameraStage::Noise, state, deltaTime);
+    RunHooks(hooks, CameraStage::Finalize, state, deltaTime);
 
     _state = state;
     _hasState = true;

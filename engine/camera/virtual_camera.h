@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -66,7 +67,8 @@ protected:
     bool TakesFrameSteps() const override { return false; }
 
 private:
-    void RunHooks(CameraStage stage, CameraState& state, float deltaTime);
+    void RunHooks(const std::vector<VirtualCameraExtension*>& hooks, CameraStage stage, CameraState& state,
+                  float deltaTime);
 
     CameraState _state;
     bool _hasState = false;
