@@ -19,22 +19,31 @@ glm::mat4 Pose(const Transform& transform) {
 }  // namespace
 
 std::vector<Camera*> Camera::InScene() {
+    return InSceneWhere([](const Camera&) { return true; });
+}
+
+Camera* Camera::FirstInScene(bool (*wanted)(const Camera&)) {
+    // Asked every frame: only the cameras that qualify are put in scene order.
+    const std::vector<Camera*> found = InSceneWhere(wanted);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Camera*> Camera::InSceneWhere(bool (*wanted)(const Camera&)) {
     std::vector<Camera*> cameras;
     World* world = World::CurrentOrNull();
     const auto* registry = world != nullptr ? world->FindSystem<ComponentRegistry<Camera>>() : nullptr;
     if (registry == nullptr) return cameras;
     for (Camera* camera : registry->Members()) {
-        if (camera->GetGameObject().ActiveInHierarchy() && !camera->IsDestroyPending()) cameras.push_back(camera);
+        if (camera->GetGameObject().ActiveInHierarchy() && !camera->IsDestroyPending() && wanted(*camera)) {
+            cameras.push_back(camera);
+        }
     }
     SortInSceneOrder(cameras);
     return cameras;
 }
 
 Camera* Camera::Main() {
-    for (Camera* camera : InScene()) {
-        if (camera->Enabled() && !camera->overUi) return camera;
-    }
-    return nullptr;
+    return FirstInScene([](const Camera& camera) { return camera.Enabled() && !camera.overUi; });
 }
 
 // Registered for its whole life: the window camera is looked up enabled or not.

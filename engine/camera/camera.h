@@ -30,6 +30,8 @@ public:
     // The cameras of the current world on active objects, enabled or not, in
     // scene order.
     static std::vector<Camera*> InScene();
+    // The first of InScene() that `wanted` accepts, without putting all in order.
+    static Camera* FirstInScene(bool (*wanted)(const Camera&));
 
     // From the near plane through the screen point; unit direction.
     Ray ScreenPointToRay(glm::vec2 screenPx) const;
@@ -49,6 +51,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     bool TakesFrameSteps() const override { return false; }
+
+private:
+    static std::vector<Camera*> InSceneWhere(bool (*wanted)(const Camera&));
 };
 
 }  // namespace engine

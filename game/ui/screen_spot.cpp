@@ -17,10 +17,7 @@ void SetLayerRecursively(engine::GameObject& object, int layer) {
 }
 
 engine::Camera* ScreenSpot::WindowCamera() {
-    for (engine::Camera* camera : engine::Camera::InScene()) {
-        if (camera->overUi) return camera;
-    }
-    return nullptr;
+    return engine::Camera::FirstInScene([](const engine::Camera& camera) { return camera.overUi; });
 }
 
 void ScreenSpot::SetShown(bool shown) {
