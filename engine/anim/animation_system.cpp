@@ -30,7 +30,9 @@ void AnimationSystem::AdvanceAnimators(float seconds) {
 
 void AnimationSystem::SetAdvanced(const Animator& animator, bool advanced) {
     for (Entry& entry : _animators) {
-        if (entry.animator == &animator) entry.advanced = advanced;
+        if (entry.animator != &animator) continue;
+        entry.advanced = advanced;
+        return;
     }
 }
 

@@ -65,7 +65,7 @@ glm::mat4 Transform::LocalToWorld() const {
 }
 
 glm::mat4 Transform::WorldToLocal() const {
-    if (_worldInverseStale || _worldMatrixStale) {
+    if (_worldInverseStale) {
         _worldToLocal = glm::inverse(LocalToWorld());
         _worldInverseStale = false;
     }

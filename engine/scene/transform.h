@@ -141,7 +141,8 @@ private:
     // drawing ask for it many times a frame, mostly of objects that stand still.
     mutable glm::mat4 _localToWorld{1.0f};
     mutable bool _worldMatrixStale = true;
-    // Its inverse, for placing children in world space; stale with it.
+    // Its inverse, for placing children in world space: marked stale with it,
+    // and made fresh only by WorldToLocal(), so its own flag is enough.
     mutable glm::mat4 _worldToLocal{1.0f};
     mutable bool _worldInverseStale = true;
 };
