@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -17,6 +19,7 @@
 #include "engine/ui/rich_text.h"
 #include "platform/sdl/mesh_indexing.h"
 #include "platform/sdl/program_cache.h"
+#include "platform/sdl/row_split.h"
 
 namespace platform {
 namespace {
@@ -244,6 +247,23 @@ GLuint GlRenderer::MakeTexture(int width, int height, bool coverage, const void*
     return texture;
 }
 
+std::string GlRenderer::DriverKey() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return _rendererName + "|" + (version != nullptr ? version : "");
+}
+
+bool GlRenderer::BuildMeshPrograms(ProgramCache& programs, MeshProgram (&built)[2], std::string& error) {
+    for (const bool textured : {false, true}) {
+        MeshProgram& program = built[textured ? 1 : 0];
+        program.program = programs.Build(kMeshVertex, ShaderSource(kMeshFragment, textured ? "TEXTURED" : ""), error);
+        if (program.program == 0) return false;
+        auto mesh = [&](const char* name) { return glGetUniformLocation(program.program, name); };
+        program.uniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
+                            mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
+    }
+    return true;
+}
+
 bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::path& programCache,
                       std::string& error) {
     if (epoxy_gl_version() < 33) {
@@ -251,16 +271,9 @@ bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::pa
         return false;
     }
     _font = std::move(font);
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    ProgramCache programs(programCache, _rendererName + "|" + (version != nullptr ? version : ""));
-    for (const bool textured : {false, true}) {
-        MeshProgram& built = _meshPrograms[textured ? 1 : 0];
-        built.program = programs.Build(kMeshVertex, ShaderSource(kMeshFragment, textured ? "TEXTURED" : ""), error);
-        if (built.program == 0) return false;
-        auto mesh = [&](const char* name) { return glGetUniformLocation(built.program, name); };
-        built.uniforms = {mesh("uModelViewProjection"), mesh("uNormalMatrix"), mesh("uTint"), mesh("uTiling"),
-                          mesh("uBoundsMin"), mesh("uBoundsSize"), mesh("uLightDirection"), mesh("uTexture")};
-    }
+    _programCache = programCache;
+    ProgramCache programs(programCache, DriverKey());
+    if (!BuildMeshPrograms(programs, _meshPrograms, error)) return false;
     for (const QuadKind kind : {QuadKind::Plain, QuadKind::Coverage, QuadKind::Outline, QuadKind::Textured}) {
         QuadProgram& built = _quadPrograms[static_cast<int>(kind)];
         static constexpr const char* kDefines[] = {"", "COVERAGE", "OUTLINE", "TEXTURED"};
@@ -307,6 +320,15 @@ bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::pa
 }
 
 GlRenderer::~GlRenderer() {
+    if (_worker) {
+        _worker->Start([&] {
+            for (auto& [buffer, vertexArray] : _side.vertexArrays) glDeleteVertexArrays(1, &vertexArray);
+            glDeleteFramebuffers(1, &_side.frameBuffer);
+            for (const MeshProgram& mesh : _side.programs) glDeleteProgram(mesh.program);
+        });
+        _worker->Wait();
+        _worker.reset();
+    }
     for (auto& [key, mesh] : _meshes) {
         glDeleteBuffers(1, &mesh.vbo);
         glDeleteBuffers(1, &mesh.ebo);
@@ -350,6 +372,7 @@ void SizeFrame(unsigned int& buffer, unsigned int& color, unsigned int& depth, i
 void GlRenderer::ResizeCapture(glm::ivec2 pixels) {
     if (pixels == _captureSize && _captureBuffer != 0) return;
     _captureSize = pixels;
+    ++_captureGeneration;
     SizeFrame(_captureBuffer, _captureColor, _captureDepth, 0, pixels);
 }
 
@@ -362,6 +385,8 @@ void GlRenderer::ResizeSampled(glm::ivec2 pixels) {
 void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor, Target target) {
     ++_frame;
     _target = target;
+    _clearColor = clearColor;
+    _worldDrawn = false;
     _frameSize = glm::max(pixels, glm::ivec2(1));
     if (target == Target::Capture) ResizeCapture(_frameSize);
     if (_samples > 1) ResizeSampled(_frameSize);
@@ -369,14 +394,32 @@ void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4
     glViewport(0, 0, _frameSize.x, _frameSize.y);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Cleared by the first drawing: a world drawn by two threads is cleared
+    // by each in its own rows.
+    _clearPending = true;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _quadTransform = glm::ortho(0.0f, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f), 0.0f);
     // Each frame's quads start a fresh store, the last frame's draws may still read theirs.
     _quadBufferUsed = 0;
 }
+
+namespace {
+
+// The mesh vertex layout, into the bound vertex array from the bound vertex buffer.
+void BindMeshAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
+                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
+                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
+                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, color)));
+}
+
+}  // namespace
 
 const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const engine::Mesh>& mesh) {
     auto [it, added] = _meshes.try_emplace(mesh.get());
@@ -399,15 +442,7 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const std::shared_ptr<const engin
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexed.indices.size() * sizeof(std::uint32_t)),
                  indexed.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
-                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
-                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(engine::MeshVertex),
-                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, color)));
+    BindMeshAttributes();
     glBindVertexArray(0);
     return gpu;
 }
@@ -431,6 +466,7 @@ void GlRenderer::Evict() {
     std::erase_if(_meshes, [&](auto& entry) {
         const GpuMesh& gpu = entry.second;
         if (_frame - gpu.lastUsed < kEvictAfterFrames || gpu.keep.use_count() > 1) return false;
+        if (_worker) _side.deadBuffers.push_back(gpu.vbo);
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ebo);
         glDeleteVertexArrays(1, &gpu.vao);
@@ -445,9 +481,14 @@ void GlRenderer::Evict() {
 }
 
 void GlRenderer::DrawMesh(const engine::RenderItem& item) {
+    const GpuMesh& gpu = MeshFor(item.mesh);
+    DrawMesh(item, gpu, TextureFor(item.texture), _meshPrograms, gpu.vao);
+}
+
+void GlRenderer::DrawMesh(const engine::RenderItem& item, const GpuMesh& gpu, unsigned int texture,
+                          const MeshProgram (&programs)[2], unsigned int vao) {
     // One product a draw instead of one a vertex: the software renderer runs the vertex stage serially.
     const glm::mat4 modelViewProjection = _viewProjection * item.model;
-    const GpuMesh& gpu = MeshFor(item.mesh);
     if (_cull) {
         // Meshes turn their outer side by the right-hand rule; a view or a
         // scale that mirrors (the camera's own view does, the world being
@@ -456,7 +497,7 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
         glEnable(GL_CULL_FACE);
         glFrontFace(mirrored ? GL_CW : GL_CCW);
     }
-    const MeshProgram& mesh = _meshPrograms[item.texture ? 1 : 0];
+    const MeshProgram& mesh = programs[item.texture ? 1 : 0];
     const auto& uniforms = mesh.uniforms;
     glUseProgram(mesh.program);
     glUniformMatrix4fv(uniforms.modelViewProjection, 1, GL_FALSE, glm::value_ptr(modelViewProjection));
@@ -469,8 +510,8 @@ void GlRenderer::DrawMesh(const engine::RenderItem& item) {
     glUniform3fv(uniforms.boundsMin, 1, glm::value_ptr(boundsMin));
     glUniform3fv(uniforms.boundsSize, 1, glm::value_ptr(boundsSize));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(item.texture));
-    glBindVertexArray(gpu.vao);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(vao);
     if (!_cull || !_eye) {
         glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
         return;
@@ -589,7 +630,15 @@ void GlRenderer::AddWorldText(const engine::RenderItem& item) {
     }
 }
 
+void GlRenderer::ClearPending() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::ClearDepth() {
+    ClearPending();
     FlushQuads();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -599,6 +648,13 @@ namespace {
 
 // Fewer meshes than this are set up sooner than a second hand-over pays back.
 constexpr std::size_t kHandOverFrom = 32;
+// Nor a world with less than this to set up, in triangles, by two contexts.
+constexpr long kSplitFromCost = 20000;
+// The software renderer draws in tiles of this many pixels a side: a split
+// between two tiles leaves none to both contexts.
+constexpr int kTileRows = 64;
+// What a draw costs to set up, in triangles.
+constexpr int kDrawCost = 24;
 
 }  // namespace
 
@@ -624,11 +680,21 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     // through the meshes, its raster threads start on the nearer half while
     // this thread sets up the rest, and at the end on the rest while this
     // thread sets up the UI.
-    const std::size_t handOverAt = _software && list.opaque.size() >= kHandOverFrom ? list.opaque.size() / 2 : 0;
-    for (std::size_t i = 0; i < list.opaque.size(); ++i) {
-        if (list.opaque[i].mesh) DrawMesh(list.opaque[i]);
-        if (i + 1 == handOverAt) glFlush();
+    const bool big = _software && list.opaque.size() >= kHandOverFrom;
+    // Only the frame's first world: the worker clears and draws rows that
+    // nothing else has drawn on yet.
+    _lastSplit = big && _worker && _splitting && !_worldDrawn ? SplitOpaque(list) : 0;
+    if (_lastSplit != 0) {
+        DrawSplit(list.lightDirection);
+    } else {
+        ClearPending();
+        const std::size_t handOverAt = big ? list.opaque.size() / 2 : 0;
+        for (std::size_t i = 0; i < list.opaque.size(); ++i) {
+            if (list.opaque[i].mesh) DrawMesh(list.opaque[i]);
+            if (i + 1 == handOverAt) glFlush();
+        }
     }
+    _worldDrawn = true;
     glEnable(GL_BLEND);
 
     glDepthMask(GL_FALSE);
@@ -646,11 +712,141 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
         }
     }
     FlushQuads();
-    if (handOverAt != 0) glFlush();
+    if (big) glFlush();
     _quadTransform = screenTransform;
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+}
+
+bool GlRenderer::AttachWorker(std::unique_ptr<GlWorker> worker, std::string& error) {
+    // Elsewhere one thread sets up faster than the frame is drawn.
+    if (!_software || _samples > 1) {
+        error = _software ? "anti-aliased frames are drawn on one thread" : "hardware draws on one thread";
+        return false;
+    }
+    bool built = false;
+    std::string failure;
+    worker->Start([&] {
+        ProgramCache programs(_programCache, DriverKey());
+        built = BuildMeshPrograms(programs, _side.programs, failure);
+        if (built) glGenFramebuffers(1, &_side.frameBuffer);
+    });
+    worker->Wait();
+    if (!built) {
+        error = failure;
+        return false;
+    }
+    _worker = std::move(worker);
+    return true;
+}
+
+unsigned int GlRenderer::SideVertexArray(const GpuMesh& gpu) {
+    auto [it, added] = _side.vertexArrays.try_emplace(gpu.vbo, 0);
+    if (!added) return it->second;
+    glGenVertexArrays(1, &it->second);
+    glBindVertexArray(it->second);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    BindMeshAttributes();
+    return it->second;
+}
+
+int GlRenderer::SplitOpaque(const engine::RenderList& list) {
+    if (_target == Target::Window && !_worker->DrawsToWindow()) return 0;
+    // Each mesh's buffers and rows, resolved here: the worker touches
+    // neither this context's caches nor anything it could upload.
+    _splitMeshes.clear();
+    _splitRows.clear();
+    for (const engine::RenderItem& item : list.opaque) {
+        if (!item.mesh) continue;
+        const GpuMesh& gpu = MeshFor(item.mesh);
+        RowSpan rows = RowsCovered(_viewProjection * item.model, item.mesh->BoundsMin(), item.mesh->BoundsMax(),
+                                   _frameSize.y);
+        rows.cost = gpu.count / 3 + kDrawCost;
+        _splitMeshes.push_back({&item, &gpu, TextureFor(item.texture)});
+        _splitRows.push_back(rows);
+    }
+    return SplitRow(_splitRows, _frameSize.y, kTileRows, kSplitFromCost);
+}
+
+void GlRenderer::DrawSplitRows(bool upper, bool side) {
+    const int split = _lastSplit;
+    auto mine = [&](const RowSpan& rows) { return upper ? rows.top > split : rows.bottom < split; };
+    const auto count = static_cast<std::size_t>(std::count_if(_splitRows.begin(), _splitRows.end(), mine));
+    const std::size_t handOverAt = count >= kHandOverFrom ? count / 2 : 0;
+    const MeshProgram(&programs)[2] = side ? _side.programs : _meshPrograms;
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < _splitMeshes.size(); ++i) {
+        if (!mine(_splitRows[i])) continue;
+        const SplitMesh& mesh = _splitMeshes[i];
+        DrawMesh(*mesh.item, *mesh.gpu, mesh.texture, programs, side ? SideVertexArray(*mesh.gpu) : mesh.gpu->vao);
+        if (++drawn == handOverAt) glFlush();
+    }
+}
+
+void GlRenderer::DrawSplit(const glm::vec3& lightDirection) {
+    const int split = _lastSplit;
+    const bool clear = _clearPending;
+    _clearPending = false;
+    // What the worker reads was uploaded here: it starts once that is done.
+    GLsync uploaded = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    _worker->Start([&] {
+        glClientWaitSync(uploaded, 0, GL_TIMEOUT_IGNORED);
+        DrawSideRows(split, clear, lightDirection);
+    });
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, _frameSize.x, split);
+    if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSplitRows(false, false);
+    glDisable(GL_SCISSOR_TEST);
+    _worker->Wait();
+    glDeleteSync(uploaded);
+}
+
+void GlRenderer::DrawSideRows(int split, bool clear, const glm::vec3& lightDirection) {
+    for (const unsigned int buffer : _side.deadBuffers) {
+        const auto dead = _side.vertexArrays.find(buffer);
+        if (dead == _side.vertexArrays.end()) continue;
+        glDeleteVertexArrays(1, &dead->second);
+        _side.vertexArrays.erase(dead);
+    }
+    _side.deadBuffers.clear();
+    // The window's buffers belong to the window, not to a context: both
+    // contexts draw into the same ones, each in its own rows.
+    if (_target == Target::Capture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _side.frameBuffer);
+        if (_side.attached != _captureGeneration) {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _captureColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _captureDepth);
+            _side.attached = _captureGeneration;
+        }
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, _frameSize.x, _frameSize.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, split, _frameSize.x, _frameSize.y - split);
+    glDepthMask(GL_TRUE);
+    if (clear) {
+        glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    for (const MeshProgram& mesh : _side.programs) {
+        glUseProgram(mesh.program);
+        glUniform3fv(mesh.uniforms.lightDirection, 1, glm::value_ptr(lightDirection));
+        glUniform1i(mesh.uniforms.texture, 0);
+    }
+    DrawSplitRows(true, true);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    // Drawn to the end before the frame's own context draws over it.
+    glFinish();
 }
 
 const OpaqueTexels* GlRenderer::OpaqueTexelsOf(const std::shared_ptr<const engine::Sprite>& sprite) {
@@ -811,6 +1007,7 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
 }
 
 void GlRenderer::DrawUi(const std::vector<engine::UiDrawItem>& items) {
+    ClearPending();
     glDisable(GL_DEPTH_TEST);
     // Each image's sprite, looked up once for what it hides and what it draws.
     std::vector<std::shared_ptr<const engine::Sprite>> sprites(items.size());
@@ -832,6 +1029,7 @@ void GlRenderer::DrawUi(const std::vector<engine::UiDrawItem>& items) {
 }
 
 void GlRenderer::EndFrame() {
+    ClearPending();
     FlushQuads();
     if (_samples > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _sampledBuffer);

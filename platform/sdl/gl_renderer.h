@@ -15,6 +15,9 @@
 #include "engine/ui/ui_draw_list.h"
 #include "platform/sdl/font_atlas.h"
 #include "platform/sdl/facing_groups.h"
+#include "platform/sdl/gl_worker.h"
+#include "platform/sdl/program_cache.h"
+#include "platform/sdl/row_split.h"
 #include "platform/sdl/ui_quads.h"
 
 namespace platform {
@@ -70,6 +73,14 @@ public:
     void SetCulling(bool cull) { _cull = cull; }
     // UI under opaque UI is left undrawn unless switched off (to compare against).
     void SetUiOcclusion(bool occlude) { _uiOcclusion = occlude; }
+    // On the software renderer, lets `worker` draw the upper part of each
+    // big world while this thread draws the rest. False, with the reason in
+    // `error`, when its context cannot draw.
+    bool AttachWorker(std::unique_ptr<GlWorker> worker, std::string& error);
+    // The worker takes its share unless switched off (to compare against).
+    void SetSplitting(bool split) { _splitting = split; }
+    // The row above which the worker drew the last world; 0 when it drew none.
+    int LastSplitRow() const { return _lastSplit; }
 
 private:
     // What an outline quad reads round each of its pixels: the glyph's atlas
@@ -98,7 +109,17 @@ private:
         std::unique_ptr<OpaqueTexels> opaque;  // made when the sprite first casts a shadow
     };
 
+    struct MeshProgram {
+        unsigned int program = 0;
+        struct {
+            int modelViewProjection, normalMatrix, tint, tiling, boundsMin, boundsSize, lightDirection, texture;
+        } uniforms{};
+    };
+
     GlRenderer() = default;
+    // Names the driver build, for the program cache.
+    std::string DriverKey() const;
+    static bool BuildMeshPrograms(ProgramCache& programs, MeshProgram (&built)[2], std::string& error);
     bool Init(std::unique_ptr<FontAtlas> font, const std::filesystem::path& programCache, std::string& error);
     unsigned int MakeTexture(int width, int height, bool coverage, const void* pixels, bool smooth) const;
     void ResizeCapture(glm::ivec2 pixels);
@@ -108,6 +129,21 @@ private:
     void Evict();
 
     void DrawMesh(const engine::RenderItem& item);
+    void DrawMesh(const engine::RenderItem& item, const GpuMesh& gpu, unsigned int texture,
+                  const MeshProgram (&programs)[2], unsigned int vao);
+    // Resolves the world's opaque meshes and picks the row above which the
+    // worker is to draw them; 0 when none is worth it.
+    int SplitOpaque(const engine::RenderList& list);
+    // The resolved meshes, parted at _lastSplit: the worker's rows above it
+    // while this thread draws those below.
+    void DrawSplit(const glm::vec3& lightDirection);
+    // The meshes of the rows above the split (`upper`) or below it, with the
+    // worker's programs and vertex arrays (`side`) or this context's.
+    void DrawSplitRows(bool upper, bool side);
+    // The worker's part, on its thread.
+    void DrawSideRows(int split, bool clear, const glm::vec3& lightDirection);
+    // The worker's vertex array for `gpu`, made on first use.
+    unsigned int SideVertexArray(const GpuMesh& gpu);
     // Draws `count` indices of the bound mesh from index `first`.
     void DrawIndices(std::uint32_t first, std::uint32_t count);
     void AddWorldQuad(const engine::RenderItem& item, const glm::mat4& view);
@@ -123,14 +159,11 @@ private:
     void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
               unsigned int texture, bool coverage, const Taps* taps = nullptr);
     void FlushQuads();
+    // Clears the frame when nothing has been drawn on it yet.
+    void ClearPending();
 
     std::unique_ptr<FontAtlas> _font;
-    struct MeshProgram {
-        unsigned int program = 0;
-        struct {
-            int modelViewProjection, normalMatrix, tint, tiling, boundsMin, boundsSize, lightDirection, texture;
-        } uniforms{};
-    };
+    std::filesystem::path _programCache;
     // Without a texture, then with one.
     MeshProgram _meshPrograms[2];
     struct QuadProgram {
@@ -150,10 +183,14 @@ private:
     int _samples = 0;
     Target _target = Target::Window;
     glm::ivec2 _frameSize{0};
+    glm::vec4 _clearColor{0.0f};
+    bool _worldDrawn = false;  // this frame's first world is drawn
+    bool _clearPending = false;  // the frame is still to be cleared
     // Made on first use: the capture frame on the first screenshot, the
     // multisampled one on the first anti-aliased frame.
     unsigned int _captureBuffer = 0, _captureColor = 0, _captureDepth = 0;
     glm::ivec2 _captureSize{0};
+    int _captureGeneration = 0;  // counts the capture buffers' sizings
     unsigned int _sampledBuffer = 0, _sampledColor = 0, _sampledDepth = 0;
     glm::ivec2 _sampledSize{0};
     glm::mat4 _view{1.0f};
@@ -170,6 +207,28 @@ private:
     unsigned int _quadTexture = 0;
     QuadKind _quadKind = QuadKind::Plain;
     glm::mat4 _quadTransform{1.0f};
+
+    // The worker and what only its context may touch: vertex arrays and
+    // frame buffers are not shared between contexts, and uniforms are a
+    // program's own, so it has programs of its own too.
+    std::unique_ptr<GlWorker> _worker;
+    struct Side {
+        MeshProgram programs[2];
+        std::unordered_map<unsigned int, unsigned int> vertexArrays;  // by the mesh's vertex buffer
+        std::vector<unsigned int> deadBuffers;  // vertex buffers deleted since its last job
+        unsigned int frameBuffer = 0;
+        int attached = -1;  // the generation of the capture buffers its frame buffer holds
+    } _side;
+    bool _splitting = true;
+    int _lastSplit = 0;
+    // The frame's opaque meshes as both threads draw them, kept from frame to frame.
+    struct SplitMesh {
+        const engine::RenderItem* item;
+        const GpuMesh* gpu;
+        unsigned int texture;
+    };
+    std::vector<SplitMesh> _splitMeshes;
+    std::vector<RowSpan> _splitRows;
 
     std::unordered_map<const engine::Mesh*, GpuMesh> _meshes;
     std::unordered_map<const engine::Sprite*, GpuTexture> _textures;

@@ -20,8 +20,16 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_draw_list.h"
+#include "platform/sdl/gl_worker.h"
 
 namespace platform {
+namespace {
+
+// Below this many cores a second drawing thread only takes the raster
+// threads' turns: with four, a run's frames took 30 % longer.
+constexpr int kSplitFromCores = 8;
+
+}  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& settings, std::string& error) {
     bool noDisplay = false;
@@ -63,6 +71,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
     // the leak checker's walk of thread-local storage.
     platform->_renderer = GlRenderer::Create(settings.antialiasing, error, settings.fontCache, settings.programCache);
     if (!platform->_renderer) return nullptr;
+    platform->StartDrawingWorker(settings.twoDrawingThreads);
 
     engine::EnsureRenderAssetLoaders();
     platform->_haptics = std::make_unique<SdlHaptics>();
@@ -92,6 +101,20 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
                              "set DISPLAY, or run with --headless");
     }
     return platform;
+}
+
+void SdlPlatform::StartDrawingWorker(std::optional<bool> forced) {
+    if (!_renderer->Software() || !forced.value_or(SDL_GetCPUCount() >= kSplitFromCores)) return;
+    // Unless forced, only where it can draw into the window itself: elsewhere
+    // it would draw screenshots alone.
+    const bool ownSurface = forced.has_value();
+    std::string why;
+    std::unique_ptr<GlWorker> worker = GlWorker::Create(_window, ownSurface, why);
+    if (worker && _renderer->AttachWorker(std::move(worker), why)) {
+        engine::Log::Info("Big worlds are set up on two threads");
+    } else {
+        engine::Log::Info(fmt::format("Drawing on one thread: {}", why));
+    }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -146,7 +169,8 @@ void SdlPlatform::HandleEvent(engine::World& world, const SDL_Event& event) {
     const glm::vec2 window(WindowSize());
     switch (event.type) {
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // Only the game's own window: the drawing worker may have a hidden one.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.windowID == SDL_GetWindowID(_window)) {
                 engine::Screen::SetSize(event.window.data1, event.window.data2);
             }
             break;

@@ -32,6 +32,9 @@ struct SdlPlatformSettings {
     // Smooth edges by multisampling: forced on or off, or when unset, on
     // hardware renderers only.
     std::optional<bool> antialiasing;
+    // Set up big worlds on two threads, on the software renderer only:
+    // forced on or off, or when unset, when it has cores to spare.
+    std::optional<bool> twoDrawingThreads;
     // Where the baked font is kept between starts; none, baked at each start.
     std::filesystem::path fontCache;
     // Where the linked programs are kept between starts; none, built at each start.
@@ -73,6 +76,8 @@ public:
 
 private:
     SdlPlatform() = default;
+    // The renderer's second drawing thread, when it has one to gain.
+    void StartDrawingWorker(std::optional<bool> forced);
     void ApplyFrameSettings(const engine::World& world);
     void Draw(GlRenderer::Target target);
     void WaitForTargetFrameRate();

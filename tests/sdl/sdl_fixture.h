@@ -28,7 +28,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
         // No audio device: sound has its own tests, on the disk driver.
-        _platform = SdlPlatform::Create({.hidden = true, .audio = false}, Error()).release();
+        // Two drawing threads whatever the cores, to test them anywhere.
+        _platform = SdlPlatform::Create({.hidden = true, .audio = false, .twoDrawingThreads = true}, Error()).release();
     }
     static std::string& Error() {
         static std::string error;

@@ -311,6 +311,44 @@ TEST_F(SdlWindowTest, CullingKeepsEveryVisibleFace) {
     }
 }
 
+// A crowd of balls from the near rows to the far ones, enough to be worth
+// parting: a second context sets up the meshes above a row and this one
+// those below, and the frame must be the one a single context draws, to the pixel.
+TEST_F(SdlWindowTest, TwoContextsDrawAWorldAsOneDoes) {
+    engine::World world("Demo");
+    app::BuildDemoScene(world);
+    const char* tints[] = {"White", "DemoGold", "DemoFloor"};
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            engine::GameObject& ball = world.CreateObject("Crowd");
+            ball.GetTransform().SetPosition(
+                {static_cast<float>(column / 2) * 1.2f - 4.2f, 0.6f + 1.4f * (column % 2), -2.5f + 1.5f * row});
+            ball.GetTransform().SetLocalScale(glm::vec3(1.2f));
+            ball.AddComponent<engine::MeshRenderer>("Sphere", tints[(row + column) % 3]);
+        }
+    }
+    for (int frame = 0; frame < 3; ++frame) RunFrame(world);
+    const Frame shared = Read();
+    const int split = _platform->Renderer().LastSplitRow();
+    _platform->Renderer().SetSplitting(false);
+    const Frame alone = Read();
+    EXPECT_EQ(_platform->Renderer().LastSplitRow(), 0);
+    _platform->Renderer().SetSplitting(true);
+    ASSERT_GT(split, 0) << "the worker drew no rows";
+    EXPECT_EQ(split % 64, 0);
+    ASSERT_EQ(shared.rgba.size(), alone.rgba.size());
+    EXPECT_EQ(PixelsApart(shared, alone, 0), 0);
+    // Balls on both sides of the split (rows of the frame run top first).
+    for (const int row : {alone.height - split - 8, alone.height - split + 8}) {
+        std::set<std::array<int, 3>> colours;
+        for (int x = 0; x < alone.width; ++x) {
+            const glm::ivec3 c = alone.At(x, row);
+            colours.insert({c.r, c.g, c.b});
+        }
+        EXPECT_GT(colours.size(), 8u) << "row " << row;
+    }
+}
+
 // A canvas filled with `back`, and a node on it turned by `turn` degrees for
 // the UI under test.
 engine::GameObject& TurnedOver(engine::World& world, const glm::vec4& back, float turn) {
