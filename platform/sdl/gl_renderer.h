@@ -75,7 +75,7 @@ public:
     void SetUiOcclusion(bool occlude) { _uiOcclusion = occlude; }
     // On the software renderer, lets `worker` draw the upper part of each
     // big world while this thread draws the rest. False, with the reason in
-    // `error`, when its context cannot draw.
+    // `error`, where it would not help or its context cannot draw.
     bool AttachWorker(std::unique_ptr<GlWorker> worker, std::string& error);
     // The worker takes its share unless switched off (to compare against).
     void SetSplitting(bool split) { _splitting = split; }
