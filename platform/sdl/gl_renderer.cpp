@@ -321,6 +321,7 @@ bool GlRenderer::Init(std::unique_ptr<FontAtlas> font, const std::filesystem::pa
 
 GlRenderer::~GlRenderer() {
     if (_worker) {
+        if (_warming) _worker->Wait();
         _worker->Start([&] {
             for (auto& [buffer, vertexArray] : _side.vertexArrays) glDeleteVertexArrays(1, &vertexArray);
             glDeleteFramebuffers(1, &_side.frameBuffer);
@@ -383,6 +384,10 @@ void GlRenderer::ResizeSampled(glm::ivec2 pixels) {
 }
 
 void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4& clearColor, Target target) {
+    if (_warming) {
+        _worker->Wait();
+        _warming = false;
+    }
     ++_frame;
     _target = target;
     _clearColor = clearColor;
@@ -738,7 +743,51 @@ bool GlRenderer::AttachWorker(std::unique_ptr<GlWorker> worker, std::string& err
         return false;
     }
     _worker = std::move(worker);
+    // The software renderer compiles code for each new drawing state the
+    // first time it meets it: 30 ms in the first parted world's frame, for
+    // the worker's programs and the clearing of rows alone. Met here instead,
+    // on both threads at once, before any frame is drawn into the window;
+    // the first frame waits for the worker's part.
+    if (_worker->DrawsToWindow()) {
+        _worker->Start([this] { WarmUp(1, _side.programs); });
+        _warming = true;
+        WarmUp(0, _meshPrograms);
+    }
     return true;
+}
+
+void GlRenderer::WarmUp(int tile, const MeshProgram (&programs)[2]) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kTileRows, kTileRows);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, tile * kTileRows, kTileRows, kTileRows);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    // A triangle with no area: the state is compiled, nothing is drawn.
+    const engine::MeshVertex corners[3]{};
+    GLuint vertexArray = 0, buffer = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    BindMeshAttributes();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    for (const MeshProgram& mesh : programs) {
+        glUseProgram(mesh.program);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glFinish();
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 unsigned int GlRenderer::SideVertexArray(const GpuMesh& gpu) {

@@ -142,6 +142,9 @@ private:
     void DrawSplitRows(bool upper, bool side);
     // The worker's part, on its thread.
     void DrawSideRows(int split, bool clear, const glm::vec3& lightDirection);
+    // Draws nothing with the split's state into a corner tile of the window
+    // (`tile` rows of tiles up), so that the driver compiles what it needs.
+    void WarmUp(int tile, const MeshProgram (&programs)[2]);
     // The worker's vertex array for `gpu`, made on first use.
     unsigned int SideVertexArray(const GpuMesh& gpu);
     // Draws `count` indices of the bound mesh from index `first`.
@@ -220,6 +223,7 @@ private:
         int attached = -1;  // the generation of the capture buffers its frame buffer holds
     } _side;
     bool _splitting = true;
+    bool _warming = false;  // the worker's warm-up may still run
     int _lastSplit = 0;
     // The frame's opaque meshes as both threads draw them, kept from frame to frame.
     struct SplitMesh {
