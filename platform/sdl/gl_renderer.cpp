@@ -391,7 +391,6 @@ void GlRenderer::BeginFrame(glm::ivec2 pixels, glm::vec2 screen, const glm::vec4
     ++_frame;
     _target = target;
     _clearColor = clearColor;
-    _worldDrawn = false;
     _frameSize = glm::max(pixels, glm::ivec2(1));
     if (target == Target::Capture) ResizeCapture(_frameSize);
     if (_samples > 1) ResizeSampled(_frameSize);
@@ -686,11 +685,14 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     // this thread sets up the rest, and at the end on the rest while this
     // thread sets up the UI.
     const bool big = _software && list.opaque.size() >= kHandOverFrom;
-    // Only the frame's first world: the worker clears and draws rows that
-    // nothing else has drawn on yet.
-    _lastSplit = big && _worker && _splitting && !_worldDrawn ? SplitOpaque(list) : 0;
+    // Only while nothing is drawn yet: each thread clears its own rows.
+    const bool parting = big && _worker && _splitting && _clearPending;
+    _lastSplit = parting ? SplitOpaque(list) : 0;
     if (_lastSplit != 0) {
         DrawSplit(list.lightDirection);
+    } else if (parting) {
+        ClearPending();
+        DrawResolved(Rows::All);  // not worth parting: from the lists just made
     } else {
         ClearPending();
         const std::size_t handOverAt = big ? list.opaque.size() / 2 : 0;
@@ -699,7 +701,6 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
             if (i + 1 == handOverAt) glFlush();
         }
     }
-    _worldDrawn = true;
     glEnable(GL_BLEND);
 
     glDepthMask(GL_FALSE);
@@ -819,9 +820,12 @@ int GlRenderer::SplitOpaque(const engine::RenderList& list) {
     return SplitRow(_splitRows, _frameSize.y, kTileRows, kSplitFromCost);
 }
 
-void GlRenderer::DrawSplitRows(bool upper, bool side) {
+void GlRenderer::DrawResolved(Rows which) {
     const int split = _lastSplit;
-    auto mine = [&](const RowSpan& rows) { return upper ? rows.top > split : rows.bottom < split; };
+    const bool side = which == Rows::Above;
+    auto mine = [&](const RowSpan& rows) {
+        return which == Rows::All || (side ? rows.top > split : rows.bottom < split);
+    };
     const auto count = static_cast<std::size_t>(std::count_if(_splitRows.begin(), _splitRows.end(), mine));
     const std::size_t handOverAt = count >= kHandOverFrom ? count / 2 : 0;
     const MeshProgram(&programs)[2] = side ? _side.programs : _meshPrograms;
@@ -835,26 +839,24 @@ void GlRenderer::DrawSplitRows(bool upper, bool side) {
 }
 
 void GlRenderer::DrawSplit(const glm::vec3& lightDirection) {
-    const int split = _lastSplit;
-    const bool clear = _clearPending;
     _clearPending = false;
     // What the worker reads was uploaded here: it starts once that is done.
     GLsync uploaded = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     _worker->Start([&] {
         glClientWaitSync(uploaded, 0, GL_TIMEOUT_IGNORED);
-        DrawSideRows(split, clear, lightDirection);
+        DrawSideRows(lightDirection);
     });
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, _frameSize.x, split);
-    if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSplitRows(false, false);
+    glScissor(0, 0, _frameSize.x, _lastSplit);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawResolved(Rows::Below);
     glDisable(GL_SCISSOR_TEST);
     _worker->Wait();
     glDeleteSync(uploaded);
 }
 
-void GlRenderer::DrawSideRows(int split, bool clear, const glm::vec3& lightDirection) {
+void GlRenderer::DrawSideRows(const glm::vec3& lightDirection) {
     for (const unsigned int buffer : _side.deadBuffers) {
         const auto dead = _side.vertexArrays.find(buffer);
         if (dead == _side.vertexArrays.end()) continue;
@@ -876,13 +878,11 @@ void GlRenderer::DrawSideRows(int split, bool clear, const glm::vec3& lightDirec
     }
     glViewport(0, 0, _frameSize.x, _frameSize.y);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, split, _frameSize.x, _frameSize.y - split);
+    glScissor(0, _lastSplit, _frameSize.x, _frameSize.y - _lastSplit);
     glDepthMask(GL_TRUE);
-    if (clear) {
-        glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -891,7 +891,7 @@ void GlRenderer::DrawSideRows(int split, bool clear, const glm::vec3& lightDirec
         glUniform3fv(mesh.uniforms.lightDirection, 1, glm::value_ptr(lightDirection));
         glUniform1i(mesh.uniforms.texture, 0);
     }
-    DrawSplitRows(true, true);
+    DrawResolved(Rows::Above);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     // Drawn to the end before the frame's own context draws over it.

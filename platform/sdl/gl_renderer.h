@@ -135,13 +135,14 @@ private:
     // worker is to draw them; 0 when none is worth it.
     int SplitOpaque(const engine::RenderList& list);
     // The resolved meshes, parted at _lastSplit: the worker's rows above it
-    // while this thread draws those below.
+    // while this thread draws those below, each thread clearing its own.
     void DrawSplit(const glm::vec3& lightDirection);
-    // The meshes of the rows above the split (`upper`) or below it, with the
-    // worker's programs and vertex arrays (`side`) or this context's.
-    void DrawSplitRows(bool upper, bool side);
+    // The resolved meshes of some rows: those above the split on the worker,
+    // with its programs and vertex arrays; those below it, or all, here.
+    enum class Rows { All, Below, Above };
+    void DrawResolved(Rows which);
     // The worker's part, on its thread.
-    void DrawSideRows(int split, bool clear, const glm::vec3& lightDirection);
+    void DrawSideRows(const glm::vec3& lightDirection);
     // Draws nothing with the split's state into a corner tile of the window
     // (`tile` rows of tiles up), so that the driver compiles what it needs.
     void WarmUp(int tile, const MeshProgram (&programs)[2]);
@@ -187,8 +188,7 @@ private:
     Target _target = Target::Window;
     glm::ivec2 _frameSize{0};
     glm::vec4 _clearColor{0.0f};
-    bool _worldDrawn = false;  // this frame's first world is drawn
-    bool _clearPending = false;  // the frame is still to be cleared
+    bool _clearPending = false;  // nothing is drawn on the frame yet: it is still to be cleared
     // Made on first use: the capture frame on the first screenshot, the
     // multisampled one on the first anti-aliased frame.
     unsigned int _captureBuffer = 0, _captureColor = 0, _captureDepth = 0;
