@@ -199,6 +199,7 @@ bool DataManager::IsGetItem(int index) const { return RecordHolds(_itemGetData, 
 bool DataManager::IsGetWood(int index) const { return RecordHolds(_woodGetData, index); }
 
 void DataManager::ClearStageData() {
+    ++_stagesCleared;
     _itemGetData.clear();
     _woodGetData.clear();
     Prefs::SetString(PrefKeys::WoodGetData, "");

@@ -45,6 +45,9 @@ public:
     bool IsGetWood(int index) const;
     // The stage was won: its pickups may be taken again.
     void ClearStageData();
+    // Stage wins in this process: a pickup taken under an earlier count
+    // belongs to a stage that has ended, whose record is gone.
+    int StagesCleared() const { return _stagesCleared; }
 
     bool UseHaptic() const { return _useHaptic; }
     void SetUseHaptic(bool on) { _useHaptic = on; }
@@ -65,6 +68,7 @@ private:
     std::string _woodGetData;
     int _highLevel = 1;
     int _coin = 0;
+    int _stagesCleared = 0;
     bool _useHaptic = false;
     bool _useSound = false;
 };

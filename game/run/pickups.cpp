@@ -40,6 +40,11 @@ void Wood::StopRotTween() {
     _rotTw = {};
 }
 
+void Wood::LandNow() {
+    engine::Tween flight = _flyTw;
+    if (flight.IsActive()) flight.Complete();
+}
+
 void Wood::OnTriggerEnter(engine::Collider& other) {
     if (other.Layer() != kUnitLayer) return;
     engine::BoxCollider* collider = _myCol.Get();

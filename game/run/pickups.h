@@ -20,6 +20,13 @@ public:
     void StopRotTween();
     void Reset() { StopRotTween(); }
 
+    // The flight to the bank of a touched piece; landing it early runs its
+    // landing now, so that a piece handed back mid-flight carries none.
+    void SetFlight(engine::Tween flight) { _flyTw = flight; }
+    void EndFlight() { _flyTw = {}; }
+    bool IsFlying() const { return _flyTw.IsActive(); }
+    void LandNow();
+
     void OnTriggerEnter(engine::Collider& other) override;
 
 protected:
@@ -30,6 +37,7 @@ private:
 
     int _value = 0;
     engine::Tween _rotTw;
+    engine::Tween _flyTw;
     engine::Ref<engine::BoxCollider> _myCol;
     engine::Ref<engine::Transform> _woodTr;
     bool _isSetting = false;

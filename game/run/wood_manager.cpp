@@ -127,7 +127,12 @@ void WoodManager::StopFeelMarkTween() {
     if (WoodButton* button = _woodButton.Get()) button->StopFeelMarkRot();
 }
 
-void WoodManager::SaveData() { engine::Prefs::SetInt(PrefKeys::WoodCount, _woodCount); }
+void WoodManager::SaveData() {
+    // Wood already in the camp but not yet saved with it stays the bank's in
+    // the store, as a quit before the camp's save gives it back.
+    const CampManager* camp = Managers::Camp();
+    engine::Prefs::SetInt(PrefKeys::WoodCount, _woodCount + (camp != nullptr ? camp->UnsavedWood() : 0));
+}
 
 Wood* WoodManager::MakeWood(const glm::vec3& position, engine::Transform* parent) {
     engine::GameObject* object = Managers::Resource().Instantiate("Wood", parent);
@@ -156,30 +161,44 @@ void WoodManager::SpawnRewardWood(const glm::vec3& position) {
 void WoodManager::GetWood(Wood& wood) {
     engine::Transform& transform = wood.GetTransform();
     engine::Ref<Wood> piece(wood);
-    engine::Tweens::Scale(transform, 2.0f, 0.5f)
-        .SetEase(engine::Ease::InSine)
-        .SetLoops(2, engine::LoopType::Yoyo);
-    engine::Tweens::Jump(transform, transform.Position() - glm::vec3(0.0f, 0.0f, 15.0f), 6.0f, 1, 1.0f)
-        .SetEase(engine::Ease::InSine)
-        .OnComplete([this, piece] {
-            Wood* landed = piece.Get();
-            if (landed == nullptr) return;
-            _woodCount += landed->GetWoodValue();
+    // What it carries and the stage it belongs to are taken at the touch.
+    const int value = wood.GetWoodValue();
+    const int index = wood.SpawnIndex;
+    const int stage = Managers::Data().StagesCleared();
+    auto flight = engine::Tweens::NewSequence();
+    flight.Append(engine::Tweens::Jump(transform, transform.Position() - glm::vec3(0.0f, 0.0f, 15.0f), 6.0f, 1, 1.0f)
+                      .SetEase(engine::Ease::InSine))
+        .Join(engine::Tweens::Scale(transform, 2.0f, 0.5f)
+                  .SetEase(engine::Ease::InSine)
+                  .SetLoops(2, engine::LoopType::Yoyo))
+        .OnComplete([this, piece, value, index, stage] {
+            _woodCount += value;
             // The bank goes to the store before the flush that records a lane
-            // pickup as taken, so a kill keeps both or neither. A chest's piece
-            // lands after the win that stored the bank, so it is flushed itself.
+            // pickup as taken, so a kill keeps both or neither. A piece of a
+            // stage that has ended (won while it flew, its record emptied)
+            // is banked and flushed without a record: that stage is over.
             SaveData();
-            if (landed->SpawnIndex >= 0) {
-                Managers::Data().SetWoodData(landed->SpawnIndex);
+            DataManager& data = Managers::Data();
+            if (index >= 0 && data.StagesCleared() == stage) {
+                data.SetWoodData(index);
             } else {
                 engine::Prefs::Save();
             }
             UseWood(0);
-            ReturnWood(*landed);
+            if (Wood* landed = piece.Get()) {
+                landed->EndFlight();
+                ReturnWood(*landed);
+            }
         });
+    wood.SetFlight(flight.AsTween());
 }
 
 void WoodManager::ReturnWood(Wood& wood) {
+    // A piece cleared away mid-flight lands now; its landing hands it back.
+    if (wood.IsFlying()) {
+        wood.LandNow();
+        return;
+    }
     wood.StopRotTween();
     Managers::Resource().Destroy(&wood.GetGameObject());
 }

@@ -18,6 +18,9 @@ using testing_support::RunTest;
 
 class PickupTest : public RunTest {
 protected:
+    // Wood as token 2, with enough of the lane after it to outlast its flight.
+    static constexpr const char* kLongLane = "1 1 W 1 1 1 1 1 1 1 1 1 1 1 1";
+
     PickupTest() { Managers::Data().UnitData.fill(DataManager::kEmpty); }
 };
 
@@ -144,14 +147,16 @@ TEST_F(PickupTest, ABoxPickupOnAFullBoardGoesToTheReserveAndIsNotPlacedAgain) {
 }
 
 TEST_F(PickupTest, AWoodPickupIsBankedWithItsRecordAndSurvivesAKill) {
-    BuildStage(5, "1 1 W");
+    BuildStage(5, kLongLane);
     Wood* wood = LaneObjects("Wood")[0]->GetComponent<Wood>();
     const int value = wood->GetWoodValue();
     Runner(0, wood->GetTransform().Position() - glm::vec3(0, 0, 1));
     Flow().StartGame();
     Step(10);
+    ASSERT_EQ(Flow().Level, 5);
     EXPECT_EQ(Managers::Wood()->GetWoodCount(), 0);  // still flying
     StepSeconds(1.1f);
+    ASSERT_EQ(Flow().Level, 5);  // the run goes on: the stage still lasts
     EXPECT_EQ(Managers::Wood()->GetWoodCount(), value);
     EXPECT_EQ(StoredString("WoodGetData"), "2");
     EXPECT_EQ(StoredInt("WoodCount"), value);  // stored with the record, not at the next set-up
@@ -160,8 +165,38 @@ TEST_F(PickupTest, AWoodPickupIsBankedWithItsRecordAndSurvivesAKill) {
     Restart();
     Managers::Data();
     EXPECT_EQ(Managers::Wood()->GetWoodCount(), value);
-    BuildStage(5, "1 1 W");
+    BuildStage(5, kLongLane);
     EXPECT_TRUE(LaneObjects("Wood").empty());
+}
+
+TEST_F(PickupTest, AWoodPieceStillFlyingWhenItsStageEndsIsBankedButRecordsNothingForTheNext) {
+    BuildStage(5, "1 1 W");
+    Wood* wood = LaneObjects("Wood")[0]->GetComponent<Wood>();
+    const int value = wood->GetWoodValue();
+    Runner(0, wood->GetTransform().Position() - glm::vec3(0, 0, 1));
+    Flow().StartGame();
+    Step(10);
+    ASSERT_EQ(Managers::Wood()->GetWoodCount(), 0);  // touched, still flying
+    // Won, the ending's collect tapped and the next lane laid out while it flies.
+    Flow().WinStage();
+    Flow().NextStage();
+    BuildStage(6, "1 1 W");
+    ASSERT_EQ(LaneObjects("Wood").size(), 1u);
+    Wood* next = LaneObjects("Wood")[0]->GetComponent<Wood>();
+    const glm::vec3 at = next->GetTransform().Position();
+    StepSeconds(1.1f);
+    EXPECT_EQ(Managers::Wood()->GetWoodCount(), value);
+    EXPECT_EQ(StoredInt("WoodCount"), value);
+    EXPECT_FALSE(Managers::Data().IsGetWood(2));
+    EXPECT_EQ(StoredString("WoodGetData"), "");
+    // The next stage's piece of that index stays in its slot.
+    ASSERT_EQ(LaneObjects("Wood").size(), 1u);
+    EXPECT_EQ(LaneObjects("Wood")[0]->GetComponent<Wood>(), next);
+    EXPECT_EQ(next->GetTransform().Position(), at);
+    Restart();
+    Managers::Data();
+    BuildStage(6, "1 1 W");
+    EXPECT_EQ(LaneObjects("Wood").size(), 1u);
 }
 
 class RunEndTest : public PickupTest {};
