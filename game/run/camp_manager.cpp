@@ -84,10 +84,7 @@ bool CampManager::IsNextCamp(int value) {
     if (value < _backWoodFillCount) return false;
     const int rest = _backWoodFillCount;
     _backWoodFillCount = 0;
-    if (WoodManager* bank = Managers::Wood()) {
-        bank->UseWood(rest);
-        bank->SpawnFillWood(rest);
-    }
+    if (WoodManager* bank = Managers::Wood()) SendWood(*bank, rest);
     StopFillWood();
     return true;
 }
@@ -123,9 +120,14 @@ bool CampManager::FillStep(int value) {
     _inFillStep = false;
     if (finished) return false;
     _backWoodFillCount -= value;
-    bank->UseWood(value);
-    bank->SpawnFillWood(value);
+    SendWood(*bank, value);
     return true;
+}
+
+void CampManager::SendWood(WoodManager& bank, int value) {
+    _unsavedWood += value;
+    bank.UseWood(value);
+    bank.SpawnFillWood(value);
 }
 
 engine::Routine CampManager::WoodFillCo() {
@@ -173,6 +175,8 @@ void CampManager::CampScaleTween() {
 }
 
 void CampManager::SaveData() {
+    // The camp's progress goes into this flush with the bank it came from.
+    _unsavedWood = 0;
     if (WoodManager* bank = Managers::Wood()) bank->SaveData();
     engine::Prefs::SetInt(PrefKeys::CampLevel, _campLevel);
     engine::Prefs::SetInt(PrefKeys::WoodFillCount, _backWoodFillCount);

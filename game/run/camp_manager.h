@@ -9,6 +9,8 @@
 
 namespace game {
 
+class WoodManager;
+
 // The camp model of the lobby, one mesh per camp level.
 class Camp final : public engine::Component {
 public:
@@ -41,6 +43,9 @@ public:
     void ViewCounting(int value);
     // Writes the bank, "CampLevel" and "WoodFillCount", and flushes.
     void SaveData();
+    // Wood sent into the camp since its progress was last saved: a quit
+    // before the next save gives it back, so the bank stores it meanwhile.
+    int UnsavedWood() const { return _unsavedWood; }
 
     int CampLevel() const { return _campLevel; }
     // Wood still needed: as sent, and as landed (shown).
@@ -60,11 +65,14 @@ private:
     // One step of the fill: false when the routine must end.
     bool FillStep(int value);
     void ShowCount(int count);
+    // Takes `value` from the bank and flies it into the camp.
+    void SendWood(WoodManager& bank, int value);
 
     engine::RoutineHandle _fillCo;
     int _campLevel = 0;
     int _backWoodFillCount = 20;
     int _viewWoodFillCount = 20;
+    int _unsavedWood = 0;
     engine::Ref<Camp> _currentCamp;
     engine::Tween _campTw;
     engine::Tween _countTextTw;

@@ -59,7 +59,8 @@ public:
     void ReturnWood(Wood& wood);
     void StartFeelMarkTween();
     void StopFeelMarkTween();
-    // Writes "WoodCount" without flushing.
+    // Writes "WoodCount" without flushing: the bank and the wood sent into
+    // the camp since the camp last saved.
     void SaveData();
 
     WoodButton* Button() const { return _woodButton.Get(); }

@@ -126,6 +126,68 @@ TEST_F(CampTest, AnEmptyBankSendsNothingAndSavingStoresAllThree) {
     EXPECT_EQ(StoredInt("WoodFillCount"), 20);
 }
 
+TEST_F(CampTest, ChestWoodLandingInTheLobbyKeepsTheWoodSentToTheUnsavedCamp) {
+    // Held for part of a camp, and for a whole one that levels up unsaved.
+    struct Case {
+        float held;
+        int sent;
+        int campLevel;
+    };
+    for (const Case c : {Case{0.55f, 6, 0}, Case{1.5f, 20, 1}}) {
+        SCOPED_TRACE(c.sent);
+        Restart();
+        Start(35);
+        engine::Prefs::Save();
+        Button().PushAction();
+        StepSeconds(c.held);
+        Button().UpAction();
+        ASSERT_EQ(Bank().GetWoodCount(), 35 - c.sent);
+        Bank().SpawnRewardWood({0.0f, 1.0f, 5.0f});
+        StepSeconds(1.1f);
+        const int chest = Bank().GetWoodCount() - (35 - c.sent);
+        ASSERT_GE(chest, 12);
+        EXPECT_EQ(Camp().CampLevel(), c.campLevel);
+        // The camp's progress is not saved yet: the bank stored holds what was sent to it.
+        EXPECT_EQ(StoredInt("WoodCount"), 35 + chest);
+        EXPECT_EQ(StoredInt("CampLevel"), 0);
+        EXPECT_EQ(StoredInt("WoodFillCount"), 20);
+
+        // Saving the camp (a stage's set-up) stores both halves as they are now.
+        Camp().SaveData();
+        EXPECT_EQ(StoredInt("WoodCount"), 35 - c.sent + chest);
+        EXPECT_EQ(StoredInt("CampLevel"), c.campLevel);
+        Bank().SpawnRewardWood({0.0f, 1.0f, 5.0f});
+        StepSeconds(1.1f);
+        EXPECT_EQ(StoredInt("WoodCount"), Bank().GetWoodCount());
+    }
+}
+
+TEST_F(CampTest, AKillAfterChestWoodLandsLeavesWhatANormalQuitLeaves) {
+    // Six wood sent into the camp, then the game ends before a stage saves it.
+    auto sendSix = [this] {
+        Start(35);
+        engine::Prefs::Save();
+        Button().PushAction();
+        StepSeconds(0.55f);
+        Button().UpAction();
+    };
+    sendSix();
+    Quit();  // refunds the unsaved camp: bank and camp as stored
+    Managers::Data();
+    EXPECT_EQ(Bank().GetWoodCount(), 35);
+    EXPECT_EQ(Camp().BackCount(), 20);
+
+    Restart();
+    sendSix();
+    Bank().SpawnRewardWood({0.0f, 1.0f, 5.0f});
+    StepSeconds(1.1f);
+    const int chest = Bank().GetWoodCount() - 29;
+    Restart();  // a kill
+    Managers::Data();
+    EXPECT_EQ(Bank().GetWoodCount(), 35 + chest);
+    EXPECT_EQ(Camp().BackCount(), 20);
+}
+
 TEST_F(CampTest, ACampLevelPastTheLastReadsAsTheLast) {
     Start(0, 42, 20);
     EXPECT_EQ(Camp().CampLevel(), 9);

@@ -29,7 +29,8 @@ namespace game::testing_support {
 
 // A world with the run's templates and assets, an empty store and an empty
 // log per test. Restart() plays a kill and a new start: only what was
-// flushed survives into a fresh world and hub.
+// flushed survives into a fresh world and hub; Quit() plays a normal exit,
+// whose last flush takes what the world wrote as it ended.
 class RunTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -50,6 +51,12 @@ protected:
     void Restart() {
         _world.reset();
         DropUnflushedPrefs();
+        engine::Prefs::Save();
+        _world = std::make_unique<engine::World>("Game");
+    }
+
+    void Quit() {
+        _world.reset();
         engine::Prefs::Save();
         _world = std::make_unique<engine::World>("Game");
     }
