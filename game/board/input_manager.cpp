@@ -37,6 +37,14 @@ T* HitComponent(const std::optional<engine::RaycastHit>& hit) {
     return hit && hit->collider != nullptr ? hit->collider->GetGameObject().GetComponent<T>() : nullptr;
 }
 
+// Any widget under the finger takes the touch, not only the game screen's:
+// a popup or a full-screen ad over the game must not let taps through to
+// the board or the wood button.
+bool TouchReachesWorld(const GameManager& flow) {
+    const GameScreen* screen = flow.GameScene();
+    return (screen == nullptr || screen->IsUITouch()) && !engine::EventSystem::Current().IsPointerOverUi();
+}
+
 bool SellsUnits() {
     const GameManager* flow = Managers::Game();
     return flow != nullptr && flow->Level >= InputManager::kFirstSellLevel;
@@ -52,7 +60,8 @@ void InputManager::Update() {
     const GameManager* flow = Managers::Game();
     if (flow == nullptr || flow->IsPlaying()) return;
     const engine::Input& input = engine::Input::Current();
-    if (input.Pressed()) PressWoodButton();
+    const bool pressedOnWorld = input.Pressed() && TouchReachesWorld(*flow);
+    if (pressedOnWorld) PressWoodButton();
     if (input.Released()) {
         WoodButton* button = _woodBtn.Get();
         if (button != nullptr && button->IsPush()) {
@@ -60,12 +69,7 @@ void InputManager::Update() {
             _woodBtn.Reset();
         }
     }
-    if (input.Pressed()) {
-        const GameScreen* screen = flow->GameScene();
-        // Any widget under the finger takes the touch, not only the game
-        // screen's: a full-screen ad over the game must not let taps through.
-        if ((screen == nullptr || screen->IsUITouch()) && !engine::EventSystem::Current().IsPointerOverUi()) Pick();
-    }
+    if (pressedOnWorld) Pick();
     if (input.Held() && _selectedUnit) Drag();
     if (input.Released() && _selectedUnit) Drop();
 }

@@ -8,6 +8,9 @@
 #include "game/board/waste_basket.h"
 #include "game/core/define.h"
 #include "game/core/ui.h"
+#include "game/run/camp_manager.h"
+#include "game/run/wood_manager.h"
+#include "sandbox/ads/test_ad_screen.h"
 
 namespace game {
 namespace {
@@ -132,6 +135,44 @@ TEST_F(BoardTest, ABoxOpensOnThePressAndBecomesAUnitInItsCell) {
     Pointer(Action::Up, CellPoint(0));
     EXPECT_EQ(engine::Prefs::GetString(PrefKeys::UnitData), DataManager::FormatUnitData(Data().UnitData));
 }
+
+// What covers the lobby when the wood button is pressed.
+enum class Cover { Nothing, StarterPack, Ad };
+
+class WoodButtonTouchTest : public BoardTest, public ::testing::WithParamInterface<Cover> {};
+
+TEST_P(WoodButtonTouchTest, TakesNoTouchOverAPopupOrAFullScreenAd) {
+    engine::Prefs::SetInt(PrefKeys::WoodCount, 35);
+    Save(Cells({0}), 5);
+    LoadGameScene(world);
+    StepSeconds(1.0f);  // the lobby, its camera settled
+    ASSERT_TRUE(Flow().IsLobby());
+    sandbox::TestAdScreen ad;
+    if (GetParam() == Cover::StarterPack) Flow().GameScene()->OpenStarterPack();
+    if (GetParam() == Cover::Ad) ad.Present(Ostrevan::AdFormat::Interstitial, "test-interstitial", {});
+    StepSeconds(0.5f);
+    const glm::vec2 button = ScreenOf(Managers::Wood()->Button()->GetTransform().Position());
+    Pointer(Action::Down, button);
+    StepSeconds(0.5f);
+    Pointer(Action::Up, button);
+    const bool reached = GetParam() == Cover::Nothing;
+    EXPECT_EQ(Managers::Wood()->GetWoodCount() < 35, reached);
+    EXPECT_EQ(Managers::Camp()->BackCount() < 20, reached);
+    EXPECT_EQ(Managers::Wood()->Button()->IsPush(), false);
+    ad.Dismiss();
+}
+
+std::string CoverName(const ::testing::TestParamInfo<Cover>& info) {
+    switch (info.param) {
+        case Cover::Nothing: return "Nothing";
+        case Cover::StarterPack: return "StarterPack";
+        case Cover::Ad: return "Ad";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, WoodButtonTouchTest, ::testing::Values(Cover::Nothing, Cover::StarterPack, Cover::Ad),
+                         CoverName);
 
 }  // namespace
 }  // namespace game
