@@ -149,6 +149,9 @@ void DataManager::SaveCoinData() {
 
 void DataManager::AddCoin(int coin) {
     _coin = Balance(static_cast<long long>(_coin) + coin);
+    // Written at once, flushed by the next flush of anything or at exit: a
+    // balance the screen shows is never lost to a normal quit.
+    Prefs::SetInt(PrefKeys::Coin, _coin);
     if (GameScreen* screen = Screen()) {
         screen->RefreshCoinText(_coin);
         const GameFlow* flow = Managers::Flow();

@@ -30,7 +30,8 @@ public:
     void SaveUnitData();
     void SaveCoinData();
 
-    // Not stored: the caller saves, or the next stage clear does.
+    // Stored without a flush: the caller flushes when the coins must survive
+    // a kill (SaveCoinData), else the next flush or the exit takes them.
     void AddCoin(int coin);
     // Never below 0; stored without a flush.
     void UseCoin(int coin);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/pref_keys.h"
 #include "game/data/temp_item_manager.h"
 #include "game/run/coin.h"
 #include "game/run/hazards.h"
@@ -232,6 +233,21 @@ TEST_F(RunEndTest, ALostRunPutsTheLaneBackAndTheArmyOnTheBoard) {
     StepSeconds(1.5f);
     EXPECT_EQ(Managers::UnitCon()->Count(), 0);
     EXPECT_EQ(Flow().Level, 5);
+}
+
+TEST_F(RunEndTest, CoinsPickedUpInALostRunReachTheStoreByANormalQuit) {
+    Managers::Data().UnitData[2] = 0;
+    // The unit in the middle column defeats the first enemy, then falls at the second.
+    BuildStage(5, "1 1 1 1 1 1 1 9 1 1");
+    LayOutBoard();
+    Flow().StartGame();
+    StepSeconds(6.0f);
+    ASSERT_FALSE(Flow().IsPlaying());
+    ASSERT_EQ(Flow().Level, 5);  // lost: no stage clear stores the coins
+    const int coins = Managers::Data().GetCoin();
+    ASSERT_GT(coins, PrefKeys::DefaultCoin);
+    Quit();
+    EXPECT_EQ(Managers::Data().GetCoin(), coins);
 }
 
 }  // namespace
