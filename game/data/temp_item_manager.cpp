@@ -68,8 +68,15 @@ void TempItemManager::GetTempItemData() {
 }
 
 void TempItemManager::AddTempItem(const std::string& token) {
-    _tempItemList.push_back(token);
-    SaveData();
+    AddTempItems({token});
+    engine::Prefs::Save();
+}
+
+void TempItemManager::AddTempItems(const std::vector<std::string>& tokens) {
+    for (const std::string& token : tokens) {
+        _tempItemList.push_back(token);
+        WriteData();
+    }
     const GameFlow* flow = Managers::Flow();
     if (flow == nullptr || flow->IsPlaying() || flow->IsLobby()) return;
     if (GameScreen* screen = flow->Screen()) screen->TempItemSetting();
@@ -87,11 +94,15 @@ void TempItemManager::UseTempItem() {
 }
 
 void TempItemManager::SaveData() {
+    WriteData();
+    engine::Prefs::Save();
+}
+
+void TempItemManager::WriteData() {
     std::string stored;
     for (const std::string& token : _tempItemList) stored += token + ' ';
     std::sort(_tempItemList.begin(), _tempItemList.end());
     engine::Prefs::SetString(PrefKeys::TempItemData, stored);
-    engine::Prefs::Save();
 }
 
 void TempItemManager::SetTempItemUnit(int level) {

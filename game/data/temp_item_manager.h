@@ -19,6 +19,9 @@ public:
     // Empties the list and reads it back from the store.
     void GetTempItemData();
     void AddTempItem(const std::string& token);
+    // Adds each token as AddTempItem does, writing the list without a
+    // flush: the caller's flush stores them with what paid for them.
+    void AddTempItems(const std::vector<std::string>& tokens);
     // Removes the first token.
     void UseTempItem();
     // Stores the list as it stands, then sorts it in memory.
@@ -41,6 +44,9 @@ protected:
     void Awake() override;
 
 private:
+    // SaveData without the flush.
+    void WriteData();
+
     std::vector<std::string> _tempItemList;
     engine::Ref<engine::Component> _tempItemUnit;
 };

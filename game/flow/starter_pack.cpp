@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -99,15 +101,15 @@ engine::Routine GameManager::StarterPackCountdown(std::chrono::system_clock::tim
 }
 
 void GameManager::GetStarterPack() {
+    if (_isGetStarterPack) return;
+    // Nothing below flushes until the flag does: the video count the caller
+    // wrote, the reserve, the coins and the flag reach the store together.
     TempItemManager* reserve = Managers::TempItem();
-    if (reserve != nullptr) {
-        for (int i = 0; i < 5; ++i) reserve->AddTempItem("PBox");
-        for (int i = 0; i < 20; ++i) reserve->AddTempItem("NBox");
-    }
+    std::vector<std::string> boxes(5, "PBox");
+    boxes.insert(boxes.end(), 20, "NBox");
+    if (reserve != nullptr) reserve->AddTempItems(boxes);
     Managers::Data().AddCoin(1500);
-    if (reserve != nullptr) {
-        for (const char* unit : {"9", "4", "4"}) reserve->AddTempItem(unit);
-    }
+    if (reserve != nullptr) reserve->AddTempItems({"9", "4", "4"});
     if (_onStarterPackGranted) _onStarterPackGranted();
     _isGetStarterPack = true;
     engine::Prefs::SetInt(PrefKeys::StarterPack, 1);

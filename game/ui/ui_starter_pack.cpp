@@ -73,6 +73,8 @@ void UI_StarterPack::Init() {
     }
     _rvCount = ReadStoredInt(PrefKeys::StarterRVCount, 0);
     ShowCount();
+    // Videos counted before a kill that came ahead of their grant.
+    GrantIfPaid();
     if (engine::Transform* panel = Panel(GetGameObject())) OpenPop(*panel);
 }
 
@@ -87,10 +89,15 @@ void UI_StarterPack::AddRVCount() {
     ++_rvCount;
     ShowCount();
     engine::Prefs::SetInt(PrefKeys::StarterRVCount, _rvCount);
-    engine::Prefs::Save();
-    if (_rvCount == _targetRVCount) {
-        if (GameManager* flow = Managers::Game()) flow->GetStarterPack();
-    }
+    // The grant's one flush takes the count with it.
+    if (!GrantIfPaid()) engine::Prefs::Save();
+}
+
+bool UI_StarterPack::GrantIfPaid() {
+    GameManager* flow = Managers::Game();
+    if (flow == nullptr || flow->IsStarterPackGranted() || _rvCount < _targetRVCount) return false;
+    flow->GetStarterPack();
+    return true;
 }
 
 void UI_StarterPack::Close() {

@@ -25,6 +25,8 @@ public:
 
 private:
     void ShowCount();
+    // Grants the bundle once the videos are watched and it is not yet granted.
+    bool GrantIfPaid();
 
     engine::Tween _rotTw;
     int _rvCount = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <map>
@@ -221,6 +222,41 @@ TEST(FlowEndToEnd, ThreeLossesAtStageLevelThreeOpenTheStarterPackAndItsVideosCou
     game.Ok({{"cmd", "until"}, {"state", "IsLobby"}, {"equals", true}, {"timeout", 2}});
     EXPECT_TRUE(Shown(game, "StarterPackBtn"));
     EXPECT_EQ(game.Widget("TimeText")["text"].get<std::string>().substr(0, 3), "23:");
+}
+
+TEST(FlowEndToEnd, AStarterPackGrantedJustBeforeAKillIsWholeAfterTheRestart) {
+    TempDir dir;
+    const auto data = dir.Path() / "data";
+    const auto fixture = dir.Path() / "prefs.json";
+    std::ofstream(fixture) << Json{{"Level", 5},        {"Tutorial_Done", 2},  {"Coin", 100},
+                                   {"ShowStarterPack", 1}, {"StarterRVCount", 2}}
+                                  .dump();
+    {
+        Game game({.args = {"--headless", "--prefs", fixture.string()}, .dataDir = data});
+        game.Ok({{"cmd", "step"}, {"frames", 2}});
+        game.Tap("StarterPackBtn");
+        game.Ok({{"cmd", "until"}, {"state", "Popups"}, {"equals", Json::array({"UI_StarterPack"})}, {"timeout", 1}});
+        for (int i = 0; i < 20 && game.Ok({{"cmd", "ads"}, {"action", "state"}})["ready"]["rewarded"] != true; ++i) {
+            game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
+        }
+        game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
+        game.Tap("RVBtn");
+        ASSERT_EQ(WaitForAd(game, 2), "rewarded");
+        game.Ok({{"cmd", "ads"}, {"action", "finish"}, {"reward", true}});
+        game.Ok({{"cmd", "until"}, {"state", "Coin"}, {"equals", 1600}, {"timeout", 1}});
+        game.Signal(SIGKILL);
+        EXPECT_EQ(game.WaitExit().signal, SIGKILL);
+    }
+    Game restarted({.dataDir = data});
+    restarted.Ok({{"cmd", "step"}, {"frames", 2}});
+    const Json state = restarted.State();
+    EXPECT_EQ(state["Coin"], 1600);
+    EXPECT_EQ(state["Reserve"].size(), 28u) << state["Reserve"].dump();
+    const Json stored = restarted.Ok({{"cmd", "prefs"}})["stored"];
+    EXPECT_EQ(stored["StarterPack"], 1);
+    EXPECT_EQ(stored["StarterRVCount"], 3);
+    EXPECT_EQ(stored["Coin"], 1600);
+    EXPECT_FALSE(Shown(restarted, "StarterPackBtn"));
 }
 
 class AdsEndToEnd : public ::testing::Test {

@@ -144,6 +144,51 @@ TEST_F(StarterPackTest, ThreeVideosAcrossRestartsGrantTheBundleOnce) {
     EXPECT_FALSE(Shown("StarterPackBtn"));
 }
 
+TEST_F(StarterPackTest, TheThirdVideoTheBundleAndTheFlagReachTheStoreInOneFlush) {
+    engine::Prefs::SetInt("StarterRVCount", 2);
+    StartOfferWith(10h);
+    const int coins = Managers::Data().GetCoin();
+    Press("StarterPackBtn");
+    UI_StarterPack* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    // What the grant has stored by the time it tells the popup: all of it or none.
+    auto stored = [] {
+        const auto values = engine::Prefs::Stored();
+        const auto reserve = values.find("TempItemData");
+        return std::vector<bool>{StoredInt("StarterRVCount") == 3,
+                                 reserve != values.end() && std::get<std::string>(reserve->second) != "",
+                                 values.count("Coin") > 0 && StoredInt("Coin") > 1000, StoredInt("StarterPack") == 1};
+    };
+    std::vector<bool> midway;
+    Flow().SetStarterPackGrantHandler([&] { midway = stored(); });
+    popup->AddRVCount();
+    ASSERT_EQ(midway.size(), 4u);
+    EXPECT_TRUE(midway == std::vector<bool>(4, false) || midway == std::vector<bool>(4, true))
+        << ::testing::PrintToString(midway);
+    EXPECT_EQ(stored(), std::vector<bool>(4, true));
+
+    Restart();  // a kill right after the grant
+    EXPECT_TRUE(Flow().IsStarterPackGranted());
+    EXPECT_EQ(Managers::Data().GetCoin(), coins + 1500);
+    EXPECT_EQ(Managers::TempItem()->Tokens().size(), 28u);
+    EXPECT_FALSE(Shown("StarterPackBtn"));
+}
+
+TEST_F(StarterPackTest, ThreeVideosCountedWithoutTheGrantGrantItWhenThePopupOpens) {
+    // Left by a kill between the third video's count and its grant.
+    engine::Prefs::SetInt("StarterRVCount", 3);
+    StartOfferWith(10h);
+    const int coins = Managers::Data().GetCoin();
+    Press("StarterPackBtn");
+    EXPECT_TRUE(Flow().IsStarterPackGranted());
+    EXPECT_EQ(Managers::Data().GetCoin(), coins + 1500);
+    EXPECT_EQ(Managers::TempItem()->Tokens().size(), 28u);
+    EXPECT_FALSE(OpenPopup()->GetButton(UI_StarterPack::Buttons::RVBtn)->Interactable());
+    Restart();
+    EXPECT_EQ(Managers::Data().GetCoin(), coins + 1500);
+    EXPECT_EQ(StoredInt("StarterPack"), 1);
+}
+
 TEST(StarterPackTime, EndTimesRoundTripAndTheCountdownDropsWholeDays) {
     const auto end = std::chrono::system_clock::time_point(std::chrono::seconds(1'798'761'600));
     const std::string text = starter_pack::EncodeEndTime(end);
