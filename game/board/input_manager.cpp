@@ -13,6 +13,7 @@
 #include "game/board/rewarded_item.h"
 #include "game/board/unit_manager.h"
 #include "game/board/waste_basket.h"
+#include "game/core/define.h"
 #include "game/core/game_screen.h"
 #include "game/core/sound.h"
 #include "game/core/managers.h"
@@ -136,7 +137,7 @@ void InputManager::Drop() {
         if (cell->IsEmpty) {
             Haptic::Light();
             grid->MoveUnit(cell->GridIndex, unit);
-        } else if (other != nullptr && other->Level == unit->Level) {
+        } else if (other != nullptr && other->Level == unit->Level && unit->Level < Define::MaxUnitLevel) {
             grid->ClearGrid(unit->GridIndex);
             grid->ClearGrid(cell->GridIndex);
             grid->FillGrid(cell->GridIndex);

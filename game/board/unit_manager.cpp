@@ -17,6 +17,7 @@
 #include "game/run/particle_manager.h"
 #include "game/run/unit.h"
 #include "game/run/unit_controller.h"
+#include "game/run/unit_stats.h"
 
 namespace game {
 namespace {
@@ -223,7 +224,8 @@ std::uint64_t UnitManager::GetUnitBestDamage() const {
 std::uint64_t UnitManager::GetUnitTotalDamage() const {
     std::array<std::uint64_t, GridManager::BoardWidth> columns{};
     ForEachBoardUnit([&](const Unit& unit, int column) {
-        columns[static_cast<std::size_t>(column)] += unit.GetTotalDamage();
+        std::uint64_t& sum = columns[static_cast<std::size_t>(column)];
+        sum = SaturatingAdd(sum, unit.GetTotalDamage());
     });
     return *std::max_element(columns.begin(), columns.end());
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -45,10 +46,11 @@ struct Define {
     static constexpr std::array<std::string_view, 2> EnemyDataSplit{" ", "\n"};
     static constexpr float UnitSpeed = 5.0f;
 
-    // Bounds a save is read into. A unit of level L has 5 x 2^L hit points, so
-    // a full column of such units, times the boss's factor, stays well inside
-    // 64 bits; no player reaches either bound.
-    static constexpr int MaxUnitLevel = 50;
+    // Bounds a save is read into. Merging has no upper level: the highest
+    // unit level is the one whose stored highest level (level + 1) still fits
+    // an int, and no merge goes past it. Strength stops growing long before
+    // (UnitStats), which is the game's rule, not a bound of the save.
+    static constexpr int MaxUnitLevel = std::numeric_limits<int>::max() - 1;
     static constexpr int MaxStageLevel = 1'000'000;
     static constexpr glm::vec3 EnemyCheckBox{0.1f, 1.0f, 1.0f};
 

@@ -99,6 +99,7 @@ void DataManager::GetData() {
     const std::vector<std::string_view> entries = Split(board, ',');
     // Cells from the first damaged entry on (no number, or no board data
     // value) are read as empty: a damaged save must not hand out free units.
+    // Any unit level the game can make is a board data value.
     int valid = 0;
     while (valid < kCells && valid < static_cast<int>(entries.size())) {
         int value = 0;

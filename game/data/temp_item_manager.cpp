@@ -1,6 +1,7 @@
 #include "game/data/temp_item_manager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <fmt/format.h>
 
@@ -19,8 +20,13 @@ namespace game {
 
 bool TempItemManager::IsToken(const std::string& token) {
     if (token == "NBox" || token == "PBox") return true;
-    return !token.empty() && token.size() <= 9 &&
-           std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+    // A unit level in plain decimal digits, up to the highest a save holds.
+    if (token.empty() || !std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    int level = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), level);
+    return error == std::errc() && end == token.data() + token.size() && level <= Define::MaxUnitLevel;
 }
 
 void TempItemManager::Awake() {
@@ -34,7 +40,6 @@ void TempItemManager::GetTempItemData() {
     _tempItemList.clear();
     const std::string stored = ReadStoredString(PrefKeys::TempItemData, "");
     std::vector<std::string> dropped;
-    int lowered = 0;
     // Blanks alone separate tokens: any other character makes a piece no token.
     for (std::size_t from = 0; from <= stored.size();) {
         const std::size_t blank = std::min(stored.find(' ', from), stored.size());
@@ -45,26 +50,12 @@ void TempItemManager::GetTempItemData() {
             dropped.push_back(std::move(token));
             continue;
         }
-        // A unit above the highest level is kept, at that level: one token of
-        // nine digits must not become a unit no sum can hold.
-        if (token != "NBox" && token != "PBox" && std::stoi(token) > Define::MaxUnitLevel) {
-            token = std::to_string(Define::MaxUnitLevel);
-            ++lowered;
-        }
         _tempItemList.push_back(std::move(token));
     }
-    if (dropped.empty() && lowered == 0) return;
-    std::string what;
-    if (!dropped.empty()) {
-        what = fmt::format("{} unknown token(s) {}", dropped.size(),
-                           engine::Quote(fmt::format("{}", fmt::join(dropped, " "))));
-    }
-    if (lowered > 0) {
-        what += fmt::format("{}{} unit(s) above level {}, read at that level",
-                            what.empty() ? "" : " and ", lowered, Define::MaxUnitLevel);
-    }
-    engine::Log::Warning(fmt::format("Stored \"TempItemData\" holds {}; kept {} token(s)",
-                                     what, _tempItemList.size()));
+    if (dropped.empty()) return;
+    engine::Log::Warning(fmt::format("Stored \"TempItemData\" holds {} unknown token(s) {}; kept {} token(s)",
+                                     dropped.size(), engine::Quote(fmt::format("{}", fmt::join(dropped, " "))),
+                                     _tempItemList.size()));
 }
 
 void TempItemManager::AddTempItem(const std::string& token) {

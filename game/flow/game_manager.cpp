@@ -125,7 +125,8 @@ void GameManager::ShowSpawnPreview(bool shown) {
 void GameManager::AddSpawnCount() {
     ++SpawnCount;
     if (SpawnCount == Define::GetTargetSpawnCount(SpawnLevel)) {
-        ++SpawnLevel;
+        // Purchases go on at the highest unit level a save holds.
+        SpawnLevel = std::min(SpawnLevel, Define::MaxUnitLevel - 1) + 1;
         SpawnCount = 0;
         if (GameScreen* screen = GameScene()) {
             screen->RefreshSpawnBtnPriceText();

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/define.h"
+
 namespace game {
 
 // One token of a stage description. Its index is its place in the token
@@ -24,7 +26,7 @@ struct StageToken {
 // rest of the lane stands where the designer put it.
 std::vector<StageToken> ReadStageDescription(std::string_view description);
 
-// Units above this level would overflow the 64-bit stats.
-inline constexpr std::uint64_t kMaxCageLevel = 60;  // UnitStats::kLastStatLevel
+// A caged ally is a unit of any level the board can hold.
+inline constexpr std::uint64_t kMaxCageLevel = Define::MaxUnitLevel;
 
 }  // namespace game

@@ -69,5 +69,43 @@ TEST(PlayerData, ADamagedSaveIsLoggedAndReadAsFarAsItIsValid) {
     EXPECT_EQ(logged("Stored \"HighLevel\" is not a whole number; read as 1"), 1) << lines.dump();
 }
 
+TEST(PlayerData, LevelsAboveFiftyReadBackAsWrittenAndAsMergedAcrossRestarts) {
+    TempDir dir;
+    const auto data = dir.Path() / "data";
+    Json board = {60, 60, 75, 1000, 2147483646, -1, -3, -3, -3, -3, -3, -3, 0,
+                  -3, -3, -3, -3, -3, -3, -3, -3, -3, -3, -3, 52};
+    std::string stored = board.dump();
+    const auto fixture = WriteFixture(dir, {{"UnitData", stored.substr(1, stored.size() - 2)},
+                                            {"HighLevel", 2147483647},
+                                            {"SpawnLevel", 55},
+                                            {"TempItemData", "51 NBox 2147483646 "},
+                                            {"Tutorial_Done", 2}});
+    const auto expectAsWritten = [&](Game& game) {
+        const Json state = game.State();
+        EXPECT_EQ(state["UnitData"], board);
+        EXPECT_EQ(state["HighLevel"], 2147483647);
+        EXPECT_EQ(state["SpawnLevel"], 55);
+        EXPECT_EQ(state["Reserve"], (Json{"51", "NBox", "2147483646"}));
+        EXPECT_FALSE(game.LogContains("Stored \""));
+    };
+    {
+        Game first({.args = {"--headless", "--prefs", fixture.string()}, .dataDir = data});
+        expectAsWritten(first);
+        // The first stage opens on the board: two level-60 units make a 61.
+        first.Ok({{"cmd", "until"}, {"widget", "StartBtn"}, {"active", true}, {"timeout", 4}});
+        first.Ok({{"cmd", "drag"}, {"from", {{"cell", 1}}}, {"to", {{"cell", 0}}}, {"frames", 8}});
+        first.Ok({{"cmd", "until"}, {"state", "IsMerge"}, {"equals", false}, {"timeout", 3}});
+        board[0] = 61;
+        board[1] = -3;
+        EXPECT_EQ(first.State()["UnitData"], board);
+        first.Ok({{"cmd", "quit"}});
+        first.WaitExit();
+    }
+    Game restarted({.dataDir = data});
+    expectAsWritten(restarted);
+    stored = board.dump();
+    EXPECT_EQ(restarted.Ok({{"cmd", "prefs"}})["stored"]["UnitData"], stored.substr(1, stored.size() - 2));
+}
+
 }  // namespace
 }  // namespace app::testing

@@ -75,6 +75,22 @@ TEST_F(BoardTest, ADropMergesWithAnEqualLevelMovesToAFreeCellAndOtherwiseCancels
     EXPECT_EQ(Stored(7), DataManager::kEmpty);
 }
 
+TEST_F(BoardTest, UnitsAboveLevelFiftyMergeAndTheHighestLevelDoesNotMergeFurther) {
+    const int top = Define::MaxUnitLevel;
+    Save(Cells({60, 60, top, top}));
+    Load();
+    DragCell(0, 1);
+    StepSeconds(0.5f);
+    EXPECT_EQ(LevelAt(1), 61);
+    EXPECT_EQ(Data().GetHighLevel(), 62);
+    // No level past the top one: its stored highest level would not fit.
+    DragCell(2, 3);
+    StepSeconds(0.5f);
+    EXPECT_EQ(LevelAt(2), top);
+    EXPECT_EQ(LevelAt(3), top);
+    EXPECT_EQ(Stored(2), top);
+}
+
 TEST_F(BoardTest, ADragFollowsTheFingerAndAReleaseOffTheBoardCancels) {
     Save(Cells({1}));
     Load();

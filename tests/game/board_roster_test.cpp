@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "board_fixture.h"
 #include "engine/prefs/prefs.h"
 #include "game/board/open_item.h"
@@ -123,6 +126,13 @@ TEST_F(BoardTest, TotalDamageIsTheStrongestColumnNotTheBoard) {
     Roster().SpawnUnit(10, 1, true);
     Roster().SpawnUnit(0, 2, true);
     EXPECT_EQ(Roster().GetUnitTotalDamage(), 50u);
+}
+
+TEST_F(BoardTest, AColumnOfUnitsPastTheLastStatLevelHoldsAtTheTopInsteadOfWrapping) {
+    // Four rows at stage level 21; column 0 holds four units of level 70.
+    Save(Cells({70, -3, -3, -3, -3, 70, -3, -3, -3, -3, 70, -3, -3, -3, -3, 70}), 21);
+    Load();
+    EXPECT_EQ(Roster().GetUnitTotalDamage(), std::numeric_limits<std::uint64_t>::max());
 }
 
 TEST_F(BoardTest, BoxesComeBackFromTheSaveOfTheirKind) {

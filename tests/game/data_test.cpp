@@ -220,7 +220,7 @@ TEST_F(DataTest, StoredValuesOutsideTheirRangesAreReadIntoThemWithOneLineNamingT
     };
     const std::vector<Case> cases = {
         {"BossLevel", 0, 1},          {"BossLevel", 7, 6},
-        {"HighLevel", -5, 1},         {"HighLevel", kMax, Define::MaxUnitLevel + 1},
+        {"HighLevel", -5, 1},         {"HighLevel", 0, 1},
         {"Coin", kMin, 0},            {"Level", -1, 0},
         {"Level", kMax, Define::MaxStageLevel}, {"SpawnLevel", kMax, Define::MaxUnitLevel},
         {"SpawnCount", -3, 0},        {"IsAudio", 7, 1},
@@ -245,7 +245,7 @@ TEST_F(DataTest, StoredValuesOutsideTheirRangesAreReadIntoThemWithOneLineNamingT
     // A cell above the highest unit level is no board data value: it and
     // the cells after it read as empty.
     engine::Prefs::SetString("UnitData", "3,2147483647,3");
-    engine::Prefs::SetString("TempItemData", "999999999 NBox 7 ");
+    engine::Prefs::SetString("TempItemData", "2147483647 NBox 7 ");
     engine::Log::ClearCapture();
     DataManager& data = Managers::Data();
     EXPECT_EQ(data.BossLevel, 1);
@@ -253,8 +253,7 @@ TEST_F(DataTest, StoredValuesOutsideTheirRangesAreReadIntoThemWithOneLineNamingT
     EXPECT_EQ(data.UnitData[0], 3);
     EXPECT_EQ(data.UnitData[1], DataManager::kEmpty);
     EXPECT_EQ(data.UnitData[2], DataManager::kEmpty);
-    EXPECT_EQ(Managers::TempItem()->Tokens(),
-              (std::vector<std::string>{std::to_string(Define::MaxUnitLevel), "NBox", "7"}));
+    EXPECT_EQ(Managers::TempItem()->Tokens(), (std::vector<std::string>{"NBox", "7"}));
     GameManager& flow = *Managers::Game();
     flow.Init();
     EXPECT_EQ(flow.Level, Define::MaxStageLevel);
@@ -275,6 +274,31 @@ TEST_F(DataTest, StoredValuesOutsideTheirRangesAreReadIntoThemWithOneLineNamingT
     flow.Init();
     EXPECT_EQ(flow.SpawnCount, Define::GetTargetSpawnCount(0) - 1);
     EXPECT_EQ(CountLog("Stored \"SpawnCount\" is above 47 (100); read as 47"), 1);
+}
+
+TEST_F(DataTest, LevelsAboveFiftyReadBackAsWritten) {
+    // Merging has no upper level: whatever the game can write, it reads back.
+    const std::string top = std::to_string(Define::MaxUnitLevel);
+    const std::string board = "51,60,61,75,1000," + top + ",-1,-2,-3,0,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3";
+    const std::string reserve = "PBox 51 1000 " + top + " NBox ";
+    engine::Prefs::SetString("UnitData", board);
+    engine::Prefs::SetInt("HighLevel", Define::MaxUnitLevel + 1);
+    engine::Prefs::SetInt("SpawnLevel", 70);
+    engine::Prefs::SetString("TempItemData", reserve);
+    DataManager& data = Managers::Data();
+    EXPECT_EQ(DataManager::FormatUnitData(data.UnitData), board);
+    EXPECT_EQ(data.GetHighLevel(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Managers::TempItem()->Tokens(), (std::vector<std::string>{"PBox", "51", "1000", top, "NBox"}));
+    GameManager& flow = *Managers::Game();
+    flow.Init();
+    EXPECT_EQ(flow.SpawnLevel, 70);
+    EXPECT_EQ(CountLog("Stored"), 0);
+
+    data.SaveUnitData();
+    Managers::TempItem()->SaveData();
+    EXPECT_EQ(std::get<std::string>(engine::Prefs::Stored().at("UnitData")), board);
+    // Stored as the list stood, then sorted in memory as every change is.
+    EXPECT_EQ(std::get<std::string>(engine::Prefs::Stored().at("TempItemData")), reserve);
 }
 
 TEST_F(DataTest, StoredValuesOfTheWrongKindAreLoggedAndReadAsDefaults) {

@@ -105,9 +105,10 @@ TEST_F(StageLayoutTest, InvalidTokensAreLoggedByIndexAndKeepTheirSlot) {
     const std::vector<Case> cases = {
         {"1  2", {Kind::Enemy, Kind::Invalid, Kind::Enemy}, {"\"\" at index 1"}},
         {"1 2 ", {Kind::Enemy, Kind::Enemy, Kind::Invalid}, {"\"\" at index 2"}},
-        {"r x A A-1 A61", {Kind::Invalid, Kind::Invalid, Kind::Invalid, Kind::Invalid, Kind::Invalid},
-         {"\"r\" at index 0", "\"x\" at index 1", "\"A\" at index 2", "\"A-1\" at index 3", "\"A61\" at index 4"}},
-        {"18446744073709551616 18446744073709551615 -3 +3 A60", {Kind::Invalid, Kind::Enemy, Kind::Invalid, Kind::Invalid, Kind::Cage},
+        {"r x A A-1 A2147483647", {Kind::Invalid, Kind::Invalid, Kind::Invalid, Kind::Invalid, Kind::Invalid},
+         {"\"r\" at index 0", "\"x\" at index 1", "\"A\" at index 2", "\"A-1\" at index 3",
+          "\"A2147483647\" at index 4"}},
+        {"18446744073709551616 18446744073709551615 -3 +3 A2147483646", {Kind::Invalid, Kind::Enemy, Kind::Invalid, Kind::Invalid, Kind::Cage},
          {"\"18446744073709551616\" at index 0", "\"-3\" at index 2", "\"+3\" at index 3"}},
         {"R\nT\nW B A0 0", {Kind::Item, Kind::Tnt, Kind::Wood, Kind::Boss, Kind::Cage, Kind::Enemy}, {}},
         {"", {}, {}},
