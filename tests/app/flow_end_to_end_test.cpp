@@ -66,6 +66,18 @@ std::string WaitForAd(Game& game, double seconds) {
     return AdShowing(game);
 }
 
+// With the starter pack's popup open: one rewarded video watched to its reward.
+void WatchStarterPackVideo(Game& game) {
+    game.Ok({{"cmd", "until"}, {"state", "Popups"}, {"equals", Json::array({"UI_StarterPack"})}, {"timeout", 1}});
+    for (int i = 0; i < 20 && game.Ok({{"cmd", "ads"}, {"action", "state"}})["ready"]["rewarded"] != true; ++i) {
+        game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
+    }
+    game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
+    game.Tap("RVBtn");
+    ASSERT_EQ(WaitForAd(game, 2), "rewarded");
+    game.Ok({{"cmd", "ads"}, {"action", "finish"}, {"reward", true}});
+}
+
 // From the lobby, through the laying out, to a merge phase ready to start.
 void Play(Game& game) {
     game.Tap("PlayBtn");
@@ -201,14 +213,7 @@ TEST(FlowEndToEnd, ThreeLossesAtStageLevelThreeOpenTheStarterPackAndItsVideosCou
     EXPECT_EQ(game.Widget("RVCountText")["text"], "0/3");
     EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["stored"]["ShowStarterPack"], 1);
 
-    game.Ok({{"cmd", "until"}, {"state", "Popups"}, {"equals", Json::array({"UI_StarterPack"})}, {"timeout", 1}});
-    for (int i = 0; i < 20 && game.Ok({{"cmd", "ads"}, {"action", "state"}})["ready"]["rewarded"] != true; ++i) {
-        game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
-    }
-    game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
-    game.Tap("RVBtn");
-    ASSERT_EQ(WaitForAd(game, 2), "rewarded");
-    game.Ok({{"cmd", "ads"}, {"action", "finish"}, {"reward", true}});
+    WatchStarterPackVideo(game);
     game.Ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_EQ(game.Widget("RVCountText")["text"], "1/3");
     EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["stored"]["StarterRVCount"], 1);
@@ -235,14 +240,7 @@ TEST(FlowEndToEnd, AStarterPackGrantedJustBeforeAKillIsWholeAfterTheRestart) {
         Game game({.args = {"--headless", "--prefs", fixture.string()}, .dataDir = data});
         game.Ok({{"cmd", "step"}, {"frames", 2}});
         game.Tap("StarterPackBtn");
-        game.Ok({{"cmd", "until"}, {"state", "Popups"}, {"equals", Json::array({"UI_StarterPack"})}, {"timeout", 1}});
-        for (int i = 0; i < 20 && game.Ok({{"cmd", "ads"}, {"action", "state"}})["ready"]["rewarded"] != true; ++i) {
-            game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
-        }
-        game.Ok({{"cmd", "wait"}, {"seconds", 0.5}});
-        game.Tap("RVBtn");
-        ASSERT_EQ(WaitForAd(game, 2), "rewarded");
-        game.Ok({{"cmd", "ads"}, {"action", "finish"}, {"reward", true}});
+        WatchStarterPackVideo(game);
         game.Ok({{"cmd", "until"}, {"state", "Coin"}, {"equals", 1600}, {"timeout", 1}});
         game.Signal(SIGKILL);
         EXPECT_EQ(game.WaitExit().signal, SIGKILL);
