@@ -70,6 +70,7 @@ engine::Transform* LeadUnit() {
 }
 
 void ClearBoardAndRun() {
+    if (UnitManager* roster = Managers::UnitMan()) roster->CancelMerges();
     if (UnitController* controller = Managers::UnitCon()) controller->Clear();
     if (InputManager* input = Managers::Input()) input->Clear();
     if (GridManager* grid = Managers::Grid()) grid->Clear();

@@ -27,6 +27,8 @@ bool IsBossStage();
 void StartRun();
 // The running unit furthest along the lane, or nothing.
 engine::Transform* LeadUnit();
+// Ends the board of a phase: merges still bumping are cancelled, every unit
+// returned, the cells emptied.
 void ClearBoardAndRun();
 void ResetLane();
 void RefillBoard();
