@@ -190,6 +190,11 @@ void GameManager::RewardedCellRule() {
 void GameManager::StartGame() {
     if (lifecycle::IsMerging()) return;
     Managers::Sound().Play("Click", 1.0f);
+    // A run with no one to run would have nothing to end it.
+    if (!lifecycle::HasArmy()) {
+        if (GameScreen* screen = GameScene()) screen->ShowStartRefused(lifecycle::BoardHasBox());
+        return;
+    }
     _isPlaying = true;
     SetCameraActive(_rushCam, true);
     ShowSpawnPreview(false);

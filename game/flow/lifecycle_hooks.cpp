@@ -45,6 +45,21 @@ bool IsMerging() {
     return roster != nullptr && roster->IsMerge();
 }
 
+bool HasArmy() {
+    const UnitController* controller = Managers::UnitCon();
+    return controller != nullptr && !controller->Units().empty();
+}
+
+bool BoardHasBox() {
+    const GridManager* grid = Managers::Grid();
+    if (grid == nullptr) return false;
+    for (int i = 0; i < grid->CellCount(); ++i) {
+        MergeGrid* cell = grid->Cell(i);
+        if (cell != nullptr && cell->GetItem() != nullptr) return true;
+    }
+    return false;
+}
+
 void SpawnRewardedCell() {
     if (GridManager* grid = Managers::Grid()) grid->SpawnRVItem();
 }

@@ -20,6 +20,9 @@ namespace lifecycle {
 void LayOutStage(GameManager& flow, int rows);
 // Merge phase.
 bool IsMerging();
+// Whether any unit stands on the board to run, and whether a box waits there.
+bool HasArmy();
+bool BoardHasBox();
 void SpawnRewardedCell();
 int StageGoalCount();
 bool IsBossStage();
