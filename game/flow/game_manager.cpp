@@ -164,8 +164,8 @@ void GameManager::MergeCamTransition() {
 }
 
 void GameManager::StartStageSetting() {
-    if (ReadStoredInt(PrefKeys::TutorialDone, 0) <= 1) {
-        Managers::Resource().Instantiate("TutorialController", &GetTransform());
+    if (ReadStoredInt(PrefKeys::TutorialDone, 0) <= 1 && !_tutorial) {
+        _tutorial = Managers::Resource().Instantiate("TutorialController", &GetTransform());
     }
     lifecycle::SaveCamp();
     ShowSpawnPreview(true);
@@ -283,6 +283,10 @@ void GameManager::ClearStage() {
 
 void GameManager::NextStage() {
     _isPlaying = false;
+    // An unfinished tutorial belongs to the merge phase being left; the next
+    // one makes it again, at the step the store holds.
+    if (engine::GameObject* tutorial = _tutorial.Get()) Managers::Resource().Destroy(tutorial);
+    _tutorial.Reset();
     ClearStage();
     lifecycle::ClearLane();
     GoToLobby();
