@@ -53,7 +53,7 @@ public:
     void SetCrossPromotionShown(bool shown);
     void ShowMergeUI() override;
     void CloseMergeUI() override;
-    // Shakes the start button and shows a short hint above the board's buttons.
+    // Shakes the start button and shows, above the board, what to do first.
     void ShowStartRefused(bool boxOnBoard) override;
     static constexpr std::string_view kBuyFirstHint = "BUY A SOLDIER FIRST!";
     static constexpr std::string_view kOpenBoxFirstHint = "TAP A BOX TO OPEN IT!";
