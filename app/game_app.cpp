@@ -122,6 +122,7 @@ int RunWorld(const Options& options, const GameSetup& setup, const std::filesyst
     }
 
     const ServicesScope services{setup};
+    if (setup.prepareServices) setup.prepareServices(dataDir, options.headless);
     engine::World world("Game");
     if (setup.buildScene) setup.buildScene(world);
     if (setup.startServices) setup.startServices(world, dataDir, options.headless);

@@ -20,6 +20,9 @@ struct GameSetup {
     std::function<void(engine::World&)> buildScene;
     // Adds `state` fields, the board's cells and the requests of later layers.
     std::function<void(Automation&)> extendAutomation;
+    // Before the world and its first scene: the outside services are made
+    // and the start-up fixes run with the platform's runtime.
+    std::function<void(const std::filesystem::path& dataDir, bool headless)> prepareServices;
     // Once the first scene is built: the outside services and the service
     // layer, with the data directory; ended after the world is gone.
     std::function<void(engine::World&, const std::filesystem::path& dataDir, bool headless)> startServices;

@@ -23,6 +23,8 @@ GameSetup MergelaneSetup() {
                 automation.SetCellLocator(game::CellCentre);
                 services->RegisterCommands(automation);
             },
+        .prepareServices = [services](const std::filesystem::path& dataDir,
+                                      bool headless) { services->Prepare(dataDir, headless); },
         .startServices = [services](engine::World& world, const std::filesystem::path& dataDir,
                                     bool headless) { services->Start(world, dataDir, headless); },
         .endServices = [services] { services->End(); },

@@ -1,7 +1,10 @@
 #include "app/service_session.h"
 
+#include <mutex>
+
 #include "engine/core/log.h"
 #include "sandbox/sandbox_services.h"
+#include "services/ads/hybid_workaround.h"
 #include "services/core/access_keys.h"
 #include "services/core/main_thread_dispatcher.h"
 #include "services/core/service_layer.h"
@@ -33,10 +36,18 @@ ServiceSession::ServiceSession() = default;
 
 ServiceSession::~ServiceSession() { End(); }
 
-void ServiceSession::Start(engine::World& world, const std::filesystem::path& dataDir, bool headless) {
+void ServiceSession::Prepare(const std::filesystem::path& dataDir, bool headless) {
     End();
     _sandbox = std::make_unique<sandbox::SandboxServices>(
         sandbox::SandboxOptions{.dataDir = dataDir, .launchOpener = !headless});
+    static std::once_flag startupFixes;
+    std::call_once(startupFixes, [this] { Ostrevan::HyBidWorkaround::SetOffset(&_sandbox->Runtime()); });
+}
+
+void ServiceSession::Start(engine::World& world, const std::filesystem::path& dataDir, bool headless) {
+    // A second start is a new session, as the first one ended.
+    if (!_sandbox || _started) Prepare(dataDir, headless);
+    _started = true;
     Ostrevan::InstallOutsideServices(_sandbox->Wiring(ResolveKeys(dataDir), kApplicationId));
     _sandbox->AttachTo(world);
     Ostrevan::StartServiceLayer();
@@ -49,6 +60,7 @@ void ServiceSession::End() {
     Ostrevan::EndServiceLayer();
     Ostrevan::InstallOutsideServices({});
     _sandbox.reset();
+    _started = false;
     Ostrevan::MainThreadDispatcher::ClearQueue();
 }
 

@@ -24,6 +24,10 @@ public:
     ServiceSession(const ServiceSession&) = delete;
     ServiceSession& operator=(const ServiceSession&) = delete;
 
+    // Before the first scene: the sandbox is made and, once per process, the
+    // start-up fixes run with its platform runtime.
+    void Prepare(const std::filesystem::path& dataDir, bool headless);
+    // After the first scene (prepared first if it was not).
     void Start(engine::World& world, const std::filesystem::path& dataDir, bool headless);
     void End();
 
@@ -34,6 +38,7 @@ public:
 
 private:
     std::unique_ptr<sandbox::SandboxServices> _sandbox;
+    bool _started = false;
 };
 
 }  // namespace app

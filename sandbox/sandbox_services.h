@@ -8,6 +8,7 @@
 #include "sandbox/analytics/sandbox_analytics.h"
 #include "sandbox/core/service_log.h"
 #include "sandbox/platform/sandbox_platform.h"
+#include "sandbox/platform/sandbox_runtime.h"
 #include "services/outside/outside_services.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ public:
     SandboxSocialSdk& Social() { return _social; }
     SandboxStore& Store() { return _store; }
     SandboxPlatformPreferences& Preferences() { return _preferences; }
+    SandboxPlatformRuntime& Runtime() { return _runtime; }
     ServiceLog& Log() { return _log; }
 
 private:
@@ -66,6 +68,7 @@ private:
     SandboxSocialSdk _social;
     SandboxStore _store;
     SandboxPlatformPreferences _preferences;
+    SandboxPlatformRuntime _runtime;
 };
 
 }  // namespace sandbox

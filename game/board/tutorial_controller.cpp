@@ -77,7 +77,10 @@ engine::Routine TutorialController::Setup() {
         MergeHandMove();
         co_return;
     }
-    if (engine::Button* spawn = _spawnBtn.Get()) Extension::AddButtonEvent(*spawn, [this] { SpawnTutorial(); });
+    if (engine::Button* spawn = _spawnBtn.Get()) {
+        Extension::AddButtonEvent(*spawn, [this] { SpawnTutorial(); });
+        _spawnBtnWired = true;
+    }
     PointAtSpawnButton();
 }
 
@@ -97,7 +100,7 @@ void TutorialController::SpawnTutorial() {
     _tutoTw.Kill();
     if (engine::RectTransform* hand = _spawnTutoHand.Get()) hand->GetTransform().SetLocalEulerAngles({0, 0, 0});
     // The step is done: the button buys as always from now on.
-    if (engine::Button* spawn = _spawnBtn.Get()) Extension::AddButtonEvent(*spawn, Buy);
+    RewireSpawnButton();
     MergeHandMove();
 }
 
@@ -175,9 +178,20 @@ void TutorialController::MergeTutorial() {
         engine::Tweens::Scale(transform, 1.0f, 0.8f).SetEase(engine::Ease::OutBack).SetDelay(0.6f);
     }
     _tutoTw.Kill();
-    if (engine::Button* spawn = _spawnBtn.Get()) Extension::AddButtonEvent(*spawn, Buy);
+    RewireSpawnButton();
     if (engine::RectTransform* hand = _spawnTutoHand.Get()) GetWorld().Destroy(hand->GetGameObject());
     GetWorld().Destroy(GetGameObject());
+}
+
+void TutorialController::RewireSpawnButton() {
+    if (engine::Button* spawn = _spawnBtn.Get()) Extension::AddButtonEvent(*spawn, Buy);
+    _spawnBtnWired = false;
+}
+
+void TutorialController::OnDestroy() {
+    _tutoTw.Kill();
+    if (_spawnBtnWired) RewireSpawnButton();
+    if (engine::RectTransform* hand = _spawnTutoHand.Get()) GetWorld().Destroy(hand->GetGameObject());
 }
 
 }  // namespace game

@@ -36,10 +36,15 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // Gone before finishing (the player left for the lobby): its hand goes
+    // with it and the spawn button buys again.
+    void OnDestroy() override;
 
 private:
     engine::Routine Setup();
     void PointAtSpawnButton();
+    // The spawn button's ordinary purchase, in place of this controller.
+    void RewireSpawnButton();
     // A screen point (y down) as an anchored position on the game screen.
     glm::vec2 ToScreenUnits(glm::vec2 screenPx) const;
 
@@ -52,6 +57,8 @@ private:
     float _offset = 1.0f;
     bool _dragHint = false;
     bool _ready = false;
+    // The spawn button calls this controller until the spawn step is done.
+    bool _spawnBtnWired = false;
 };
 
 }  // namespace game

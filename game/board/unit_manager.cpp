@@ -145,8 +145,6 @@ void UnitManager::RandomSpawnItem(Define::ItemType type) {
 
 void UnitManager::MergeUnit(Unit* unit1, Unit* unit2) {
     if (unit1 == nullptr || unit2 == nullptr) return;
-    ++_mergeCount;
-    _isMerge = true;
     Managers::Sound().Play("Merge", 1.0f);
     Haptic::Medium();
     const glm::vec3 p = unit1->GetTransform().Position();
@@ -162,9 +160,12 @@ void UnitManager::MergeUnit(Unit* unit1, Unit* unit2) {
             .SetEase(engine::Ease::OutSine)
             .SetLoops(2, engine::LoopType::Yoyo);
     };
+    // Merges whose animation died with a unit are forgotten here.
+    std::erase_if(_merges, [](const RunningMerge& merge) { return !merge.bump.IsActive(); });
+    const int id = ++_lastMergeId;
     engine::Sequence merge = engine::Tweens::NewSequence();
     merge.Append(bump(*unit1, p.x - 0.5f));
-    merge.Join(bump(*unit2, p.x + 0.5f).OnComplete([this, target, dragged, draggedCell, newLevel] {
+    merge.Join(bump(*unit2, p.x + 0.5f).OnComplete([this, id, target, dragged, draggedCell, newLevel] {
         DataManager& data = Managers::Data();
         data.SetHighLevel(newLevel + 1);
         GridManager* grid = Managers::Grid();
@@ -173,11 +174,25 @@ void UnitManager::MergeUnit(Unit* unit1, Unit* unit2) {
         if (Unit* unit = target.Get()) SpawnUnit(unit->GridIndex, newLevel, false);
         ReturnUnit(target.Get());
         ReturnUnit(dragged.Get());
-        if (--_mergeCount <= 0) {
-            _mergeCount = 0;
-            _isMerge = false;
-        }
+        EndMerge(id);
     }));
+    _merges.push_back({id, merge});
+}
+
+void UnitManager::EndMerge(int id) {
+    std::erase_if(_merges, [id](const RunningMerge& merge) { return merge.id == id; });
+}
+
+int UnitManager::MergeCount() const {
+    return static_cast<int>(std::ranges::count_if(_merges, [](const RunningMerge& merge) { return merge.bump.IsActive(); }));
+}
+
+void UnitManager::CancelMerges() {
+    // Killed, not completed: a pooled unit must not carry a stale bump into
+    // its next use, and the completion would place a unit on a cleared board.
+    std::vector<RunningMerge> merges = std::move(_merges);
+    _merges.clear();
+    for (RunningMerge& merge : merges) merge.bump.Kill();
 }
 
 Unit* UnitManager::SpawnCageUnit(const glm::vec3& position, int level) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/tween/tween.h"
 #include "game/core/define.h"
 
 namespace game {
@@ -17,8 +19,9 @@ class Unit;
 class UnitManager : public engine::Component {
 public:
     // True while a merge animation runs; the run may not start meanwhile.
-    bool IsMerge() const { return _isMerge; }
-    int MergeCount() const { return _mergeCount; }
+    bool IsMerge() const { return MergeCount() > 0; }
+    // A merge whose animation died with one of its units no longer counts.
+    int MergeCount() const;
 
     // A free board cell drawn uniformly over the current board, or -1 when
     // the board has none.
@@ -38,6 +41,10 @@ public:
     // Merges `unit2` (dragged) into `unit1` (target); both cells are already
     // cleared and the target cell reserved.
     void MergeUnit(Unit* unit1, Unit* unit2);
+    // Leaving the merge phase ends every merge still bumping: nothing of it is
+    // created or stored, so the board comes back as it was saved before it.
+    // Its two units go with the rest of the board.
+    void CancelMerges();
     // A caged ally freed on the run joins the running army at `position`; it
     // never gets a cell, so it is gone after the stage.
     Unit* SpawnCageUnit(const glm::vec3& position, int level);
@@ -51,10 +58,16 @@ public:
     std::uint64_t GetOneKillCut() const;
 
 private:
-    Unit* MakeUnit(int level);
+    struct RunningMerge {
+        int id = 0;
+        engine::Sequence bump;
+    };
 
-    bool _isMerge = false;
-    int _mergeCount = 0;
+    Unit* MakeUnit(int level);
+    void EndMerge(int id);
+
+    int _lastMergeId = 0;
+    std::vector<RunningMerge> _merges;
 };
 
 }  // namespace game

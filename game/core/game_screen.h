@@ -23,6 +23,9 @@ public:
     virtual void CloseLobbyUI() = 0;
     virtual void ShowMergeUI() = 0;
     virtual void CloseMergeUI() = 0;
+    // The start button was pressed with no unit on the board: the run does not
+    // start, and the player is told why (open a box first when there is one).
+    virtual void ShowStartRefused(bool boxOnBoard) = 0;
     virtual void SetNormalStageGoal() = 0;
     virtual void SetGoalText(int count) = 0;
     virtual void ShowBossStageUI() = 0;

@@ -165,8 +165,8 @@ void GameManager::MergeCamTransition() {
 }
 
 void GameManager::StartStageSetting() {
-    if (ReadStoredInt(PrefKeys::TutorialDone, 0) <= 1) {
-        Managers::Resource().Instantiate("TutorialController", &GetTransform());
+    if (ReadStoredInt(PrefKeys::TutorialDone, 0) <= 1 && !_tutorial) {
+        _tutorial = Managers::Resource().Instantiate("TutorialController", &GetTransform());
     }
     lifecycle::SaveCamp();
     ShowSpawnPreview(true);
@@ -191,6 +191,11 @@ void GameManager::RewardedCellRule() {
 void GameManager::StartGame() {
     if (lifecycle::IsMerging()) return;
     Managers::Sound().Play("Click", 1.0f);
+    // A run with no one to run would have nothing to end it.
+    if (!lifecycle::HasArmy()) {
+        if (GameScreen* screen = GameScene()) screen->ShowStartRefused(lifecycle::BoardHasBox());
+        return;
+    }
     _isPlaying = true;
     SetCameraActive(_rushCam, true);
     ShowSpawnPreview(false);
@@ -279,6 +284,10 @@ void GameManager::ClearStage() {
 
 void GameManager::NextStage() {
     _isPlaying = false;
+    // An unfinished tutorial belongs to the merge phase being left; the next
+    // one makes it again, at the step the store holds.
+    if (engine::GameObject* tutorial = _tutorial.Get()) Managers::Resource().Destroy(tutorial);
+    _tutorial.Reset();
     ClearStage();
     lifecycle::ClearLane();
     GoToLobby();

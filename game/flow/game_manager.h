@@ -161,6 +161,8 @@ private:
     engine::Ref<engine::Component> _newLevelSet;
     engine::Ref<GridZone> _gridZone;
     engine::Ref<WindowUnit> _spawnUnit;
+    // The unfinished tutorial of the merge phase on screen, if any.
+    engine::Ref<engine::GameObject> _tutorial;
     engine::Ref<engine::Transform> _follow;
     engine::Ref<engine::Transform> _followUnit;
     std::function<void()> _onStarterPackGranted;

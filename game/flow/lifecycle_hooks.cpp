@@ -45,6 +45,21 @@ bool IsMerging() {
     return roster != nullptr && roster->IsMerge();
 }
 
+bool HasArmy() {
+    const UnitController* controller = Managers::UnitCon();
+    return controller != nullptr && !controller->Units().empty();
+}
+
+bool BoardHasBox() {
+    const GridManager* grid = Managers::Grid();
+    if (grid == nullptr) return false;
+    for (int i = 0; i < grid->CellCount(); ++i) {
+        MergeGrid* cell = grid->Cell(i);
+        if (cell != nullptr && cell->GetItem() != nullptr) return true;
+    }
+    return false;
+}
+
 void SpawnRewardedCell() {
     if (GridManager* grid = Managers::Grid()) grid->SpawnRVItem();
 }
@@ -70,6 +85,7 @@ engine::Transform* LeadUnit() {
 }
 
 void ClearBoardAndRun() {
+    if (UnitManager* roster = Managers::UnitMan()) roster->CancelMerges();
     if (UnitController* controller = Managers::UnitCon()) controller->Clear();
     if (InputManager* input = Managers::Input()) input->Clear();
     if (GridManager* grid = Managers::Grid()) grid->Clear();

@@ -20,6 +20,9 @@ namespace lifecycle {
 void LayOutStage(GameManager& flow, int rows);
 // Merge phase.
 bool IsMerging();
+// Whether any unit stands on the board to run, and whether a box waits there.
+bool HasArmy();
+bool BoardHasBox();
 void SpawnRewardedCell();
 int StageGoalCount();
 bool IsBossStage();
@@ -27,6 +30,8 @@ bool IsBossStage();
 void StartRun();
 // The running unit furthest along the lane, or nothing.
 engine::Transform* LeadUnit();
+// Ends the board of a phase: merges still bumping are cancelled, every unit
+// returned, the cells emptied.
 void ClearBoardAndRun();
 void ResetLane();
 void RefillBoard();

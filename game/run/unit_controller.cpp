@@ -11,10 +11,15 @@
 namespace game {
 
 void UnitController::StartMove() {
+    std::erase_if(_activeUnits, [](const engine::Ref<Unit>& listed) { return !listed; });
     for (std::size_t i = 0; i < _activeUnits.size(); ++i) {
         if (Unit* unit = _activeUnits[i].Get()) unit->MoveMode();
     }
     _isMove = true;
+    // No unit will ever leave this run, so it is judged now.
+    if (!_activeUnits.empty()) return;
+    GameManager* flow = Managers::Game();
+    if (flow != nullptr && flow->IsPlaying()) flow->CheckStageClear();
 }
 
 void UnitController::AddUnitList(Unit* unit) {

@@ -64,6 +64,9 @@ int UI_GameScene::RouletteFieldAt(float arrowX, float leftPivot, float rightPivo
 void UI_GameScene::StartRouletteTween() {
     StopRoutine(_rouletteCo);
     _rouletteSeq.Kill();
+    // The last ending's field is kept for its payout; a new sweep must not
+    // show its product, so the first check always fills the texts.
+    _rouletteValue = 0;
     _rouletteCo = StartRoutine(RouletteTracking());
     engine::Image* arrow = GetImage(Images::RVArrow);
     if (arrow == nullptr) return;

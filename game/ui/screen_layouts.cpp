@@ -154,6 +154,12 @@ void MergeHud(engine::GameObject& root) {
 
     Hidden(CaptionButton(root, "StartBtn", {.anchor = kBottom, .position = {0.0f, 282.0f}, .size = {700.0f, 180.0f}},
                          col::kGreen, "START", 88.0f));
+    // Why a start was refused, above the board.
+    engine::Image& hint = Hidden(Panel(root, "StartHint", {.anchor = kBottom, .position = {0.0f, 1210.0f}, .size = {820.0f, 110.0f}},
+                                       col::kRed, spr::kPill));
+    hint.raycastTarget = false;
+    Label(hint.GetGameObject(), "StartHintText", {.position = {0.0f, 2.0f}, .size = {780.0f, 100.0f}}, "",
+          {.size = 54.0f});
 
     engine::Button& reserve = Hidden(ButtonFace(
         root, "TempItemBtn", {.anchor = {0.0f, 0.0f}, .position = {170.0f, 500.0f}, .size = {200.0f, 210.0f}},

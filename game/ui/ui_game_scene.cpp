@@ -4,6 +4,8 @@
 
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/ui_tweens.h"
 #include "game/board/window_unit.h"
 #include "game/core/define.h"
 #include "game/core/managers.h"
@@ -20,6 +22,11 @@ namespace game {
 namespace {
 
 constexpr float kStageSettingDelay = 0.6f;
+// A refused start: the button shakes sideways for 0.48 s; the hint stays 1.6 s.
+constexpr float kStartShakeReach = 28.0f;
+constexpr float kStartShakeStep = 0.06f;
+constexpr int kStartShakeSteps = 8;
+constexpr float kStartHintSeconds = 1.6f;
 
 void Click() { Managers::Sound().Play("Click", 1.0f); }
 
@@ -51,6 +58,9 @@ void UI_GameScene::Init() {
     if (engine::Image* arrow = GetImage(Images::RVArrow)) {
         const glm::vec2 at = arrow->Rect().AnchoredPosition();
         _arrowStartPos = {at.x, at.y, 0.0f};
+    }
+    if (engine::Button* start = GetButton(Buttons::StartBtn)) {
+        _startBtnRestX = start->GetGameObject().GetOrAddComponent<engine::RectTransform>().AnchoredPosition().x;
     }
 }
 
@@ -255,7 +265,37 @@ void UI_GameScene::ShowMergeUI() {
     TempItemSetting();
 }
 
+void UI_GameScene::ShowStartRefused(bool boxOnBoard) {
+    if (engine::Button* start = GetButton(Buttons::StartBtn)) {
+        auto& rect = start->GetGameObject().GetOrAddComponent<engine::RectTransform>();
+        // Each press shakes from rest: a shake cut short must not shift the button.
+        _startShakeTw.Kill();
+        rect.SetAnchoredPosition({_startBtnRestX, rect.AnchoredPosition().y});
+        _startShakeTw = engine::UiTweens::AnchorPosX(rect, _startBtnRestX + kStartShakeReach, kStartShakeStep)
+                            .SetEase(engine::Ease::InOutSine)
+                            .SetLoops(kStartShakeSteps, engine::LoopType::Yoyo);
+    }
+    if (engine::Text* text = GetText(Texts::StartHintText)) {
+        text->text = std::string(boxOnBoard ? kOpenBoxFirstHint : kBuyFirstHint);
+    }
+    engine::Image* hint = GetImage(Images::StartHint);
+    if (hint == nullptr) return;
+    engine::Transform& tr = hint->GetTransform();
+    _startHintTw.Kill();
+    tr.SetLocalScale(glm::vec3(0.0f));
+    hint->GetGameObject().SetActive(true);
+    engine::Tweens::Scale(tr, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
+    engine::Ref<engine::Image> hintRef(hint);
+    _startHintTw = engine::Tweens::Scale(tr, 0.0f, 0.25f)
+                       .SetEase(engine::Ease::InBack)
+                       .SetDelay(kStartHintSeconds)
+                       .OnComplete([hintRef] {
+                           if (engine::Image* image = hintRef.Get()) image->GetGameObject().SetActive(false);
+                       });
+}
+
 void UI_GameScene::CloseMergeUI() {
+    SetActive(Images::StartHint, false);
     SetActive(Buttons::StartBtn, false);
     SetActive(Buttons::SpawnBtn, false);
     SetActive(Buttons::LobbyBtn, false);

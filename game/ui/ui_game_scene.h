@@ -28,13 +28,13 @@ public:
 
     UI_ENUM(Images, ClearPanel, GoalBG, Stage, MainCoinIcon, GoalImage, SpawnFillGauge, BossPopup,
             BossIconBG, BossIcon, BossTitle, NewLevelPopup, HighLight, NewLevelRewardBG, RVBar, RVArrow,
-            RouletteHighLight, SettingPopup, TempItemImage, Transition, TempUnitShadow, SpawnLevelUp)
+            RouletteHighLight, SettingPopup, TempItemImage, Transition, TempUnitShadow, SpawnLevelUp, StartHint)
     UI_ENUM(Buttons, StartBtn, SpawnBtn, NextBtn, NewLevelNTBtn, NewLevelRVBtn, NewLevelNormalGetBtn,
             RouletteRVBtn, SettingBtn, SettingExitBtn, HapticButton, AudioButton, TempItemBtn, PlayBtn,
             StarterPackBtn, LobbyBtn)
     UI_ENUM(Texts, CoinText, GoalCountText, SpawnPriceText, SpawnCountText, SpawnLevelText, LeftStageText,
             CenterStageText, RightStageText, RVCoinText, NewLevelText, Unit1LevelText, Unit2LevelText,
-            EndingCoinText, TempItemCountText, TimeText, TempItemLevelText, SpawnLevelUpText)
+            EndingCoinText, TempItemCountText, TimeText, TempItemLevelText, SpawnLevelUpText, StartHintText)
 
     // Anchored x of a settings switch's knob.
     static constexpr float kSwitchOnX = 71.0f;
@@ -53,6 +53,10 @@ public:
     void SetCrossPromotionShown(bool shown);
     void ShowMergeUI() override;
     void CloseMergeUI() override;
+    // Shakes the start button and shows, above the board, what to do first.
+    void ShowStartRefused(bool boxOnBoard) override;
+    static constexpr std::string_view kBuyFirstHint = "BUY A SOLDIER FIRST!";
+    static constexpr std::string_view kOpenBoxFirstHint = "TAP A BOX TO OPEN IT!";
     void CloseInGameUI();
     void RefreshSpawnCount() override;
     void SetGoalText(int count) override;
@@ -112,6 +116,9 @@ private:
     engine::Ref<engine::GraphicRaycaster> _gr;
     std::string _boxGoalSprite;
     engine::Tween _highLightTw;
+    engine::Tween _startShakeTw;
+    engine::Tween _startHintTw;
+    float _startBtnRestX = 0.0f;
     engine::RoutineHandle _newLevelDelayCo;
     engine::RoutineHandle _rouletteCo;
     engine::Sequence _rouletteSeq;

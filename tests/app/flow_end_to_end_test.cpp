@@ -257,6 +257,34 @@ TEST(FlowEndToEnd, AStarterPackGrantedJustBeforeAKillIsWholeAfterTheRestart) {
     EXPECT_FALSE(Shown(restarted, "StarterPackBtn"));
 }
 
+TEST(FlowEndToEnd, StartWithNoUnitOnTheBoardIsRefusedAndTheGameGoesOn) {
+    const std::string empty = "-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3";
+    struct Case {
+        std::string board;
+        std::string hint;
+        Json fill;  // what puts a unit on the board
+    };
+    for (const Case& c : {Case{empty, "BUY A SOLDIER FIRST!", {{"cmd", "tap"}, {"target", {{"widget", "SpawnBtn"}}}}},
+                          Case{"-1" + empty.substr(2), "TAP A BOX TO OPEN IT!", {{"cmd", "tap"}, {"target", Cell(0)}}}}) {
+        SCOPED_TRACE(c.hint);
+        SavedGame saved({{"Level", 3}, {"Tutorial_Done", 2}, {"Coin", 50}, {"UnitData", c.board}});
+        Game& game = *saved;
+        game.Ok({{"cmd", "step"}, {"frames", 2}});
+        Play(game);
+        game.Ok({{"cmd", "wait"}, {"seconds", 1.0}});
+        game.Tap("StartBtn");
+        game.Ok({{"cmd", "wait"}, {"seconds", 1.0}});
+        EXPECT_EQ(game.State()["IsPlaying"], false);
+        EXPECT_TRUE(Shown(game, "StartBtn"));
+        EXPECT_TRUE(Shown(game, "StartHint"));
+        EXPECT_EQ(game.Widget("StartHintText")["text"], c.hint);
+
+        game.Ok(c.fill);
+        game.Ok({{"cmd", "wait"}, {"seconds", 0.6}});
+        EXPECT_EQ(RunToItsEnd(game), "lost");
+    }
+}
+
 class AdsEndToEnd : public ::testing::Test {
 protected:
     // A won run at `level` with the interstitial's interval passed; the

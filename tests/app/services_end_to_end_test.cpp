@@ -110,6 +110,27 @@ TEST(ServicesEndToEnd, WithoutAccessValuesTheSandboxSaysOnceThatItRunsOnTestValu
     EXPECT_EQ(said, 1);
 }
 
+TEST(ServicesEndToEnd, TheSkipOffsetFixRunsOnceBeforeTheFirstSceneAndTheServiceLayer) {
+    Game game;
+    game.Ok({{"cmd", "step"}, {"frames", 5}});
+    const Json log = game.Ok({{"cmd", "log"}, {"since", 0}});
+    int fixes = 0;
+    int fix = -1, started = -1, layer = -1;
+    for (int i = 0; i < static_cast<int>(log["lines"].size()); ++i) {
+        const std::string text = log["lines"][i].value("text", "");
+        if (text == "[FIX] Setting HyBid skip offset set to 5s") {
+            ++fixes;
+            fix = i;
+        }
+        if (started < 0 && text.starts_with("Mergelane ") && text.ends_with(" started")) started = i;
+        if (layer < 0 && text.starts_with("[KESTRUNE]")) layer = i;
+    }
+    EXPECT_EQ(fixes, 1);
+    EXPECT_GE(fix, 0);
+    EXPECT_LT(fix, started);
+    EXPECT_LT(fix, layer);
+}
+
 TEST(ServicesEndToEnd, TheLobbyShowsAnotherGameWhoseStorePageATapOpens) {
     TempDir dir;
     const auto fixture = dir.Path() / "save.json";

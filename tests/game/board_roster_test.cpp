@@ -93,6 +93,47 @@ TEST_F(BoardTest, AUnitBoughtIntoTheDraggedUnitsOldCellDuringAMergeKeepsItsValue
     EXPECT_EQ(Stored(2), 1);
 }
 
+// Two level-2 units merge into level 3: a new highest level when the stored
+// one is 3, not when it is already 5.
+class MergeLeftTest : public BoardTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MergeLeftTest, LeavingTheMergePhaseDuringTheBumpCancelsTheMerge) {
+    const int highLevel = GetParam();
+    const std::string board = Cells({0, -3, -3, 2, 2});
+    Save(board, 3);
+    engine::Prefs::SetInt(PrefKeys::HighLevel, highLevel);
+    engine::Prefs::Save();
+    Load();
+    DragCell(4, 3);
+    ASSERT_TRUE(Roster().IsMerge());
+    StepSeconds(0.1f);
+    Flow().NextStage();  // the lobby button, within the bump
+    EXPECT_FALSE(Roster().IsMerge());
+    StepSeconds(1.0f);
+    EXPECT_TRUE(world.FindObjectsOfType<Unit>(false).empty());
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::UnitData), board);
+    EXPECT_EQ(Data().GetHighLevel(), highLevel);
+
+    // The next merge phase has the three stored units, each in its cell.
+    Flow().GameScene()->CloseLobbyUI();
+    StepSeconds(1.0f);
+    EXPECT_EQ(world.FindObjectsOfType<Unit>(false).size(), 3u);
+    EXPECT_EQ(Managers::UnitCon()->Units().size(), 3u);
+    for (const int cell : {0, 3, 4}) {
+        const Unit* unit = Grid().GetUnit(cell);
+        ASSERT_NE(unit, nullptr) << cell;
+        EXPECT_EQ(unit->GetTransform().Position(), GridManager::CellPosition(cell)) << cell;
+    }
+    // And merges as any board does.
+    DragCell(4, 3);
+    StepSeconds(0.5f);
+    EXPECT_EQ(LevelAt(3), 3);
+    EXPECT_EQ(world.FindObjectsOfType<Unit>(false).size(), 2u);
+    EXPECT_EQ(Data().GetHighLevel(), std::max(highLevel, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndOldHighestLevel, MergeLeftTest, ::testing::Values(3, 5));
+
 TEST_F(BoardTest, SellingPaysThePopUpsShareOfThePrice) {
     // Sold by hand here; the bin's own path is in the input tests. Level 20
     // is past the price table and sells as its last entry.

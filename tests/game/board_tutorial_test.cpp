@@ -121,6 +121,37 @@ TEST_F(TutorialTest, ADropOnAnEmptyCellFinishesIt) {
     EXPECT_EQ(LevelAt(7), 0);
 }
 
+// From stage level 3 the lobby button leaves an unfinished tutorial, at
+// either step.
+class TutorialLeftTest : public TutorialTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TutorialLeftTest, LobbyAndPlayAgainKeepOneTutorialAndItsHandOnlyInTheMergePhase) {
+    Save(Cells({-3, -3, 0}), 3, 50, GetParam());
+    Load();
+    auto count = [this](std::string_view name) {
+        int found = 0;
+        world.ForEachObject([&](engine::GameObject& go) { found += go.Name() == name; }, false);
+        return found;
+    };
+    for (int visit = 0; visit < 3; ++visit) {
+        EXPECT_EQ(count("TutorialController"), 1) << visit;
+        EXPECT_EQ(count("SpawnTutoHand"), 1) << visit;
+        Flow().NextStage();
+        Step();
+        EXPECT_EQ(count("TutorialController"), 0) << visit;
+        EXPECT_EQ(count("SpawnTutoHand"), 0) << visit;
+        Flow().GameScene()->CloseLobbyUI();
+        StepSeconds(1.0f);
+    }
+    // The one left buys one unit for one press, whichever step it is on.
+    PressSpawn();
+    EXPECT_EQ(Units(), 2);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(Stage(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherStep, TutorialLeftTest, ::testing::Values(0, 1));
+
 TEST_F(TutorialTest, AFinishedTutorialIsNotMade) {
     Start(2);
     EXPECT_EQ(Controller(), nullptr);

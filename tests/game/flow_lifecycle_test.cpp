@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "game/flow/game_manager.h"
 #include "game/run/stage_manager.h"
 #include "game/run/unit.h"
+#include "game/run/unit_controller.h"
 #include "flow_fixture.h"
 
 namespace game {
@@ -124,6 +127,60 @@ TEST_F(LifecycleTest, TheLobbyButtonShowsFromStageLevelThreeAndKeepsTheLevel) {
     StepSeconds(1.0f);
     EXPECT_EQ(Managers::Data().UnitData, board);
     EXPECT_EQ(World().FindObjectsOfType<Unit>(false).size(), 2u);
+}
+
+// A stored board of 25 cells: `first` and then empty cells.
+std::string BoardOf(std::initializer_list<int> first) {
+    std::array<int, DataManager::kCells> cells;
+    cells.fill(DataManager::kEmpty);
+    std::copy(first.begin(), first.end(), cells.begin());
+    return DataManager::FormatUnitData(cells);
+}
+
+TEST_F(LifecycleTest, StartWithNoUnitOnTheBoardIsRefusedWithAShakeAndAHint) {
+    struct Case {
+        std::string board;
+        std::string_view hint;
+    };
+    for (const Case& c : {Case{BoardOf({}), UI_GameScene::kBuyFirstHint},
+                          Case{BoardOf({DataManager::kNormalBox, -3, DataManager::kPurpleBox}),
+                               UI_GameScene::kOpenBoxFirstHint}}) {
+        SCOPED_TRACE(c.board);
+        engine::Prefs::SetString("UnitData", c.board);
+        StartAt(3);
+        auto startX = [] { return Find<engine::RectTransform>("StartBtn")->AnchoredPosition().x; };
+        const float rest = startX();
+        Press("StartBtn");
+        EXPECT_FALSE(Flow().IsPlaying());
+        EXPECT_TRUE(Shown("StartBtn"));
+        EXPECT_TRUE(Shown("SpawnBtn"));
+        EXPECT_TRUE(Shown("StartHint"));
+        EXPECT_EQ(TextOf("StartHintText"), c.hint);
+        Step(3);
+        EXPECT_NE(startX(), rest);
+        // A second press mid-shake starts again from rest, not from where it was.
+        Press("StartBtn");
+        StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(startX(), rest);
+        StepSeconds(1.5f);
+        EXPECT_FALSE(Shown("StartHint"));
+
+        // With a unit on the board the same button starts the run.
+        Managers::UnitMan()->RandomSpawnUnit(0);
+        Press("StartBtn");
+        EXPECT_TRUE(Flow().IsPlaying());
+    }
+}
+
+TEST_F(LifecycleTest, ARunWithNoUnitLeftAtItsStartIsJudgedAtOnce) {
+    engine::Prefs::SetString("UnitData", BoardOf({}));
+    StartAt(3);
+    GameManagerProbe::SetPhase(Flow(), false, true);
+    Managers::UnitCon()->StartMove();
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Flow().IsPlaying());
+    EXPECT_TRUE(Shown("StartBtn"));
+    EXPECT_EQ(Flow().Level, 3);
 }
 
 TEST_F(LifecycleTest, StageCoinValueAndBarColourAtTheirEdges) {

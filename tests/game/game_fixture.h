@@ -89,6 +89,9 @@ public:
     void CloseLobbyUI() override { calls.push_back("CloseLobbyUI"); }
     void ShowMergeUI() override { calls.push_back("ShowMergeUI"); }
     void CloseMergeUI() override { calls.push_back("CloseMergeUI"); }
+    void ShowStartRefused(bool boxOnBoard) override {
+        calls.push_back(std::string("ShowStartRefused") + (boxOnBoard ? " box" : ""));
+    }
     void SetNormalStageGoal() override { calls.push_back("SetNormalStageGoal"); }
     void SetGoalText(int count) override { calls.push_back("SetGoalText " + std::to_string(count)); }
     void ShowBossStageUI() override { calls.push_back("ShowBossStageUI"); }

@@ -138,6 +138,19 @@ TEST_F(ScreensTest, TheRouletteFieldsAndTheEndingTexts) {
     EXPECT_FALSE(Shown("ClearPanel"));
 }
 
+TEST_F(ScreensTest, AnEndingOpensWithItsOwnRouletteProductNotTheLastOnes) {
+    StartAt(4);
+    // Both endings open with the arrow at rest, over the 5 field.
+    for (const auto& [level, reward] : {std::pair{1, 100}, std::pair{5, 110}}) {
+        Flow().Level = level;
+        Screen().ShowEndingUI();
+        EXPECT_EQ(TextOf("EndingCoinText"), "x " + std::to_string(reward));
+        EXPECT_EQ(TextOf("RVCoinText"), "x " + std::to_string(reward * 5)) << level;
+        Screen().StopRoulette();
+        Screen().CloseEndingUI();
+    }
+}
+
 TEST_F(ScreensTest, TheNextButtonCollectsThePlainReward) {
     StartAt(1);
     Win();
