@@ -65,7 +65,8 @@ FoundAssets FindAssets(const AssetPlaces& places) {
     const auto tryFolder = [&](const fs::path& dir, std::string_view label) {
         const std::string why = CheckFolder(dir, found.version);
         if (why.empty()) {
-            found.dir = dir;
+            // Absolute, so that the log names it whatever the working folder.
+            found.dir = fs::absolute(dir);
             return true;
         }
         looked.push_back(fmt::format("{}{} ({})", label, dir.string(), why));
