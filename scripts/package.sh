@@ -13,7 +13,7 @@ rm -rf "$dir"
 # Debian keeps games in /usr/games, their section's folder.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERGELANE_BENCH=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games >/dev/null
-cmake --build "$dir" --target mergelane
+cmake --build "$dir" --target mergelane manpage
 (cd "$dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$dir"/mergelane_*.deb)
 

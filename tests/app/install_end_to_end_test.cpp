@@ -58,6 +58,7 @@ TEST_F(Installed, TheFilesAreWhereTheDesktopLooksAndPassTheirValidators) {
     EXPECT_TRUE(fs::is_regular_file(executable));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/mergelane/manifest.json"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/mergelane/copyright"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man6/mergelane.6.gz"));
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         SCOPED_TRACE(size);
         const auto icon = prefix / "share/icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/mergelane.png";
@@ -113,7 +114,8 @@ TEST_F(Installed, TheInstalledGamePlaysAStageOnItsOwnAssets) {
     game.Ok({{"cmd", "wait"}, {"seconds", 1}});
     EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["stored"]["Level"], 6);
     // Every asset the stage asked for was there: a missing one logs an error.
-    for (const Json& line : game.Ok({{"cmd", "log"}, {"since", 0}})["lines"]) {
+    const Json log = game.Ok({{"cmd", "log"}, {"since", 0}});
+    for (const Json& line : log["lines"]) {
         EXPECT_NE(line["severity"], "error") << line["text"];
     }
 }
