@@ -11,6 +11,7 @@
 #include <fmt/std.h>
 
 #include "app/answer_channel.h"
+#include "app/asset_dir.h"
 #include "app/automation.h"
 #include "app/commands.h"
 #include "app/data_dir.h"
@@ -114,7 +115,6 @@ struct ServicesScope {
 
 int RunWorld(const Options& options, const GameSetup& setup, const std::filesystem::path& dataDir,
              AnswerChannel* answers) {
-    engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
     std::string platformError;
     const Backend backend = MakeBackend(options, dataDir, platformError);
     if (!backend.platform) {
@@ -160,6 +160,11 @@ int RunGame(const Options& options, const GameSetup& setup) {
         if (!answers->IsOpen()) return Fail(kExitSetupFailed, "cannot set up the automation answers");
     }
 
+    // Without its assets the game would be white squares: say where it looked instead.
+    const FoundAssets assets = FindAssets(DefaultAssetPlaces(options.assets));
+    if (assets.dir.empty()) return Fail(kExitSetupFailed, "{}", assets.error);
+    engine::Resources::SetRoot(assets.dir);
+
     const auto dataDir = options.dataDir ? options.dataDir : DefaultDataDir();
     if (!dataDir) return Fail(kExitSetupFailed, "no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
     if (const std::string error = PrepareDataDir(*dataDir); !error.empty()) {
@@ -173,6 +178,10 @@ int RunGame(const Options& options, const GameSetup& setup) {
         return Fail(kExitSetupFailed, "cannot write the log file in {}", *dataDir);
     }
     engine::Log::Info(fmt::format("Data directory {}", dataDir->string()));
+    engine::Log::Info(fmt::format("Assets {} from {}", assets.version, assets.dir.string()));
+    if (assets.version != MERGELANE_VERSION) {
+        engine::Log::Warning(fmt::format("The assets are of version {}, the game of {}", assets.version, MERGELANE_VERSION));
+    }
     if (options.prefsWait) engine::Prefs::SetBusyTimeout(*options.prefsWait);
     if (!engine::Prefs::Open(*dataDir / kPrefsFile)) {
         return Fail(kExitSetupFailed, "cannot open the preference store in {}", *dataDir);

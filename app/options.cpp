@@ -72,6 +72,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* dataDirOption = cli.add_option("--data-dir", dataDir,
                                          "Data directory (default $XDG_DATA_HOME/mergelane or ~/.local/share/mergelane)")
                               ->type_name("DIR");
+    std::string assets;
+    auto* assetsOption = cli.add_option("--assets", assets,
+                                        "Assets folder (default $MERGELANE_ASSETS, else the installed ../share/mergelane)")
+                             ->type_name("DIR");
     std::uint64_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source")->type_name("N")->check(CheckSeed);
     std::string now;
@@ -129,6 +133,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
 
     if (*dataDirOption) options.dataDir = dataDir;
+    if (*assetsOption) options.assets = assets;
     if (*seedOption) options.seed = seed;
     if (*nowOption) options.now = ParseIsoUtc(now);
     if (*screenOption) {

@@ -19,6 +19,8 @@ struct Options {
     // The engine's demo scene instead of the game, for looking at the renderer.
     bool demo = false;
     std::optional<std::filesystem::path> dataDir;
+    // The assets folder; unset, it is looked for (app/asset_dir.h).
+    std::optional<std::filesystem::path> assets;
     std::optional<std::uint64_t> seed;
     std::optional<engine::WallTime> now;
     std::optional<int> screenWidth;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing,
+# and any named after it (scripts/package.sh names its own tools).
+# Usage: scripts/bootstrap.sh [package...]
 set -euo pipefail
 
 packages=(
@@ -10,7 +12,9 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth
   python3
+  desktop-file-utils appstream
 )
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -21,6 +21,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui_draw_list.h"
 #include "platform/sdl/gl_worker.h"
+#include "platform/sdl/window_icon.h"
 
 namespace platform {
 namespace {
@@ -60,6 +61,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         error = fmt::format("no window: {}", SDL_GetError());
         return nullptr;
     }
+    SetWindowIcon(platform->_window);
     platform->_context = SDL_GL_CreateContext(platform->_window);
     if (platform->_context == nullptr) {
         error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());

@@ -29,7 +29,8 @@ struct Spawned {
 
 // Starts the executable with pipes for stdin/stdout and stderr into a file
 // (a file, so that a chatty game can never block on a full pipe).
-Spawned Spawn(const std::vector<std::string>& args, const std::filesystem::path& stderrPath) {
+Spawned Spawn(const std::filesystem::path& executable, const std::filesystem::path& workingDir,
+              const std::vector<std::string>& args, const std::filesystem::path& stderrPath) {
     std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
@@ -42,20 +43,21 @@ Spawned Spawn(const std::vector<std::string>& args, const std::filesystem::path&
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
 
-    std::vector<std::string> argvStore{MERGELANE_EXECUTABLE};
+    std::vector<std::string> argvStore{executable.string()};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : argvStore) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     Spawned spawned;
-    const int error = posix_spawn(&spawned.pid, MERGELANE_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&spawned.pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
     if (error != 0) {
-        ADD_FAILURE() << "cannot start " << MERGELANE_EXECUTABLE << ": " << std::strerror(error);
+        ADD_FAILURE() << "cannot start " << executable << ": " << std::strerror(error);
         ::close(in[1]);
         ::close(out[0]);
         return {};
@@ -129,9 +131,14 @@ TempDir::~TempDir() {
 }
 
 Exit RunMergelane(const std::vector<std::string>& args, std::string_view input, std::chrono::milliseconds timeout) {
+    return RunProgram({.executable = MERGELANE_EXECUTABLE}, args, input, timeout);
+}
+
+Exit RunProgram(const Program& program, const std::vector<std::string>& args, std::string_view input,
+                std::chrono::milliseconds timeout) {
     TempDir scratch;
     const auto stderrPath = scratch.Path() / "stderr";
-    Spawned spawned = Spawn(args, stderrPath);
+    Spawned spawned = Spawn(program.executable, program.workingDir, args, stderrPath);
     if (spawned.pid < 0) return {};
     WriteAll(spawned.in, input);
     ::close(spawned.in);
@@ -152,7 +159,9 @@ Game::Game(Config config) {
     _stderrPath = _scratch.Path() / "stderr";
     std::vector<std::string> args = config.args;
     args.insert(args.end(), {"--automation", "--data-dir", _dataDir.string()});
-    const Spawned spawned = Spawn(args, _stderrPath);
+    const Spawned spawned =
+        Spawn(config.program.executable.empty() ? MERGELANE_EXECUTABLE : config.program.executable,
+              config.program.workingDir, args, _stderrPath);
     _pid = spawned.pid;
     _in = spawned.in;
     _out = spawned.out;

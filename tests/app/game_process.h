@@ -44,6 +44,16 @@ struct Exit {
 Exit RunMergelane(const std::vector<std::string>& args, std::string_view input = {},
                   std::chrono::milliseconds timeout = 60s);
 
+// What to start, and where.
+struct Program {
+    std::filesystem::path executable;  // empty: the mergelane of this build
+    std::filesystem::path workingDir;  // empty: the test's own
+};
+
+// The same for any program.
+Exit RunProgram(const Program& program, const std::vector<std::string>& args, std::string_view input = {},
+                std::chrono::milliseconds timeout = 60s);
+
 // The executable running under automation, headless unless the arguments
 // say otherwise:
 //     Game game;
@@ -56,6 +66,7 @@ public:
         std::vector<std::string> args = {"--headless"};
         // Empty: a fresh one, removed afterwards. Pass one to restart on a save.
         std::filesystem::path dataDir;
+        Program program;
     };
 
     Game() : Game(Config{}) {}
