@@ -5,19 +5,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
+
+#include "engine/core/regular_file.h"
 
 namespace platform {
 
 std::optional<std::vector<char>> ReadCacheFile(const std::filesystem::path& file, std::size_t most) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size > most) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-    return bytes;
+    std::string error;
+    const auto text = engine::ReadRegularFile(file, most, error);
+    if (!text) return std::nullopt;
+    return std::vector<char>(text->begin(), text->end());
 }
 
 std::string WriteCacheFile(const std::filesystem::path& file, const std::vector<char>& bytes) {
