@@ -60,6 +60,8 @@ void Rotate(LogState& state) {
                   << std::strerror(errno) << '\n';
         return;
     }
+    // Kept as private as the log itself, also when an older file was not.
+    ::chmod(previous.c_str(), 0600);
     OpenFd(state);
 }
 

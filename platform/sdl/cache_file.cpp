@@ -1,6 +1,7 @@
 #include "platform/sdl/cache_file.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,8 @@ std::string WriteCacheFile(const std::filesystem::path& file, const std::vector<
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return std::strerror(errno);
+    // The user's alone, whatever the umask took from mkstemp's mode.
+    ::fchmod(fd, 0600);
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
