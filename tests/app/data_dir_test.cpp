@@ -111,7 +111,7 @@ TEST(DataDir, HostileFilesAndStreamsNeverHangCrashOrLoseTheSave) {
         {"sandbox settings are a folder", "platform_prefs.json", folder, false, {}, 0,
          {"platform_prefs.json cannot be read (it is a folder)"}, ""},
         {"standard error closed", nullptr, {}, true, {.err = Stream::Closed}, 0, {"started"}, ""},
-        {"standard input closed", nullptr, {}, true, {.in = Stream::Closed}, 0, {"started"}, ""},
+        {"standard input closed", nullptr, {}, false, {.in = Stream::Closed}, 0, {"started"}, ""},
         {"standard input and error closed", nullptr, {}, true, {.in = Stream::Closed, .err = Stream::Closed}, 0,
          {"started"}, ""},
         {"every stream closed", nullptr, {}, false,

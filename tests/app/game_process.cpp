@@ -200,6 +200,8 @@ Exit RunMergelane(const std::vector<std::string>& args, std::string_view input, 
     const auto deadline = Clock::now() + timeout;
     while (spawned.out >= 0 && ReadSome(spawned.out, out, deadline)) {
     }
+    // Closing our end would end a game that waits on it: a hang is seen here.
+    if (Clock::now() >= deadline) ADD_FAILURE() << "mergelane did not finish within " << timeout.count() << " ms";
     if (spawned.out >= 0) ::close(spawned.out);
     Exit exit = Reap(spawned.pid, std::max(std::chrono::milliseconds(1000),
                                            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())));
