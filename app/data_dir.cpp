@@ -50,6 +50,20 @@ std::string Probe(const std::filesystem::path& dir) {
     return {};
 }
 
+// Makes `dir` and each missing folder above it, private to its user (the
+// player's progress and the service logs are nobody else's to read) whatever
+// the umask; 0 or the errno of the failure. Folders already there keep their mode.
+int MakePrivateFolders(const std::filesystem::path& dir) {
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) == 0) return 0;
+    const auto parent = dir.parent_path();
+    if (!parent.empty() && parent != dir) {
+        if (const int failure = MakePrivateFolders(parent); failure != 0) return failure;
+    }
+    if (::mkdir(dir.c_str(), 0700) == 0) return ::chmod(dir.c_str(), 0700) == 0 ? 0 : errno;
+    return errno == EEXIST ? 0 : errno;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> DefaultDataDir() {
@@ -66,15 +80,9 @@ std::optional<std::filesystem::path> DefaultDataDir() {
 PreparedDataDir PrepareDataDir(const std::filesystem::path& dir) {
     PreparedDataDir prepared;
     std::error_code error;
-    if (!std::filesystem::exists(dir, error)) {
-        if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), error);
-        // The player's progress and the service logs are nobody else's to read.
-        if (::mkdir(dir.c_str(), 0700) == 0) {
-            ::chmod(dir.c_str(), 0700);
-        } else if (errno != EEXIST) {
-            prepared.error = fmt::format("cannot create data directory {}: {}", dir, std::strerror(errno));
-            return prepared;
-        }
+    if (const int failure = MakePrivateFolders(dir); failure != 0) {
+        prepared.error = fmt::format("cannot create data directory {}: {}", dir, std::strerror(failure));
+        return prepared;
     }
     struct stat info {};
     if (::stat(dir.c_str(), &info) != 0) {

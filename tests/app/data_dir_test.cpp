@@ -197,15 +197,17 @@ TEST(DataDir, ADirectoryReachedThroughLinksKeepsItsSave) {
 }
 
 // What the game makes in its data directory is its user's alone, whatever
-// the umask: a directory it makes is 0700 and each file in it 0600.
+// the umask: a directory it makes (and any folder above it) is 0700 and
+// each file in it 0600.
 TEST(DataDir, WhatTheGameMakesIsPrivateWhateverTheUmask) {
     TempDir dir;
-    const auto data = dir.Path() / "data";
+    const auto data = dir.Path() / "above" / "data";
     const Launch openUmask{.umask = 0};
     {
         Game game({.dataDir = data, .launch = openUmask});
         game.Ok({{"cmd", "step"}, {"frames", 30}});
         EXPECT_EQ(Mode(data), 0700u);
+        EXPECT_EQ(Mode(data.parent_path()), 0700u);
         // The store's -wal and -shm are there while it is open.
         for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm", "mergelane.lock",
                                  "mergelane.log", "analytics.jsonl", "attribution.jsonl"}) {
