@@ -51,7 +51,7 @@ int Fail(int status, fmt::format_string<Args...> format, Args&&... args) {
 // quit signal or an answer that cannot be written (then a failure: whoever
 // drives the game no longer hears it).
 int ServeAutomation(FrameDriver& frames, AnswerChannel& answers, platform::HeadlessPlatform* headless,
-                     const GameSetup& setup) {
+                    const GameSetup& setup) {
     Automation automation(frames.World(), frames);
     RegisterEngineCommands(automation);
     automation.OnQuit([] { return engine::Prefs::Save(); });
