@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdio>
-
 #include "app/request.h"
 
 namespace app {
@@ -16,12 +14,15 @@ public:
     AnswerChannel(const AnswerChannel&) = delete;
     AnswerChannel& operator=(const AnswerChannel&) = delete;
 
-    bool IsOpen() const { return _out != nullptr; }
-    // One answer, one line, flushed at once.
-    void Write(const Json& answer);
+    bool IsOpen() const { return _out >= 0; }
+    // One answer, one line, written at once. False once a write has failed
+    // (standard output full or its reader gone): the first failure is an
+    // error line in the log, and nothing more is written.
+    bool Write(const Json& answer);
 
 private:
-    std::FILE* _out = nullptr;
+    int _out = -1;
+    bool _failed = false;
 };
 
 }  // namespace app

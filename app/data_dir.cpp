@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,8 @@
 
 #include <fmt/format.h>
 #include <fmt/std.h>
+
+#include "engine/core/regular_file.h"
 
 namespace app {
 namespace {
@@ -47,6 +50,20 @@ std::string Probe(const std::filesystem::path& dir) {
     return {};
 }
 
+// Makes `dir` and each missing folder above it, private to its user (the
+// player's progress and the service logs are nobody else's to read) whatever
+// the umask; 0 or the errno of the failure. Folders already there keep their mode.
+int MakePrivateFolders(const std::filesystem::path& dir) {
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) == 0) return 0;
+    const auto parent = dir.parent_path();
+    if (!parent.empty() && parent != dir) {
+        if (const int failure = MakePrivateFolders(parent); failure != 0) return failure;
+    }
+    if (::mkdir(dir.c_str(), 0700) == 0) return ::chmod(dir.c_str(), 0700) == 0 ? 0 : errno;
+    return errno == EEXIST ? 0 : errno;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> DefaultDataDir() {
@@ -60,21 +77,42 @@ std::optional<std::filesystem::path> DefaultDataDir() {
     return std::nullopt;
 }
 
-std::string PrepareDataDir(const std::filesystem::path& dir) {
+PreparedDataDir PrepareDataDir(const std::filesystem::path& dir) {
+    PreparedDataDir prepared;
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) return fmt::format("cannot create data directory {}: {}", dir, error.message());
-    if (!std::filesystem::is_directory(dir, error)) {
-        return fmt::format("data directory {} is not a directory", dir);
+    if (const int failure = MakePrivateFolders(dir); failure != 0) {
+        prepared.error = fmt::format("cannot create data directory {}: {}", dir, std::strerror(failure));
+        return prepared;
+    }
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) != 0) {
+        prepared.error = fmt::format("cannot use data directory {}: {}", dir, std::strerror(errno));
+        return prepared;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        prepared.error = fmt::format("data directory {} is not a directory", dir);
+        return prepared;
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        prepared.warning = fmt::format("Data directory {} may be written by other users (mode {:04o}); "
+                                       "the game keeps the mode it was given",
+                                       dir, info.st_mode & 07777);
+    }
+    prepared.dir = std::filesystem::canonical(dir, error);
+    if (error) {
+        prepared.error = fmt::format("cannot resolve data directory {}: {}", dir, error.message());
+        return prepared;
     }
     for (const char* name : kWrittenFiles) {
-        if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir / name, error))) {
-            return fmt::format("data directory {}: {} is a symbolic link; the game does not write through links "
-                               "(remove it, or choose another --data-dir)",
-                               dir, name);
+        if (::lstat((prepared.dir / name).c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            prepared.error = fmt::format("data directory {}: {} is {}; the game uses only regular files there and "
+                                         "does not write through links (remove it, or choose another --data-dir)",
+                                         prepared.dir, name, engine::FileKind(info.st_mode));
+            return prepared;
         }
     }
-    return Probe(dir);
+    prepared.error = Probe(prepared.dir);
+    return prepared;
 }
 
 DataDirLock::~DataDirLock() {
@@ -83,8 +121,9 @@ DataDirLock::~DataDirLock() {
 
 std::string DataDirLock::Take(const std::filesystem::path& dir) {
     const auto file = dir / kLockFile;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return fmt::format("cannot lock data directory {}: {}", dir, std::strerror(errno));
+    const engine::OpenedFile opened = engine::OpenRegularFile(file, O_RDWR | O_CREAT);
+    if (opened.fd < 0) return fmt::format("cannot lock data directory {}: {}: {}", dir, kLockFile, opened.error);
+    const int fd = opened.fd;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int failure = errno;
         ::close(fd);

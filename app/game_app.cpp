@@ -40,16 +40,19 @@ constexpr int kExitSetupFailed = 2;
 // Tells a harness "no window can be had here" (a skip) from a failure.
 constexpr int kExitNoDisplay = 3;
 
+// The reason on standard error and, once it is open, in the log file (the
+// one place left to find it when standard error is closed).
 template <class... Args>
 int Fail(int status, fmt::format_string<Args...> format, Args&&... args) {
-    fmt::print(stderr, "mergelane: {}\n", fmt::format(format, std::forward<Args>(args)...));
+    engine::Log::Error(fmt::format(format, std::forward<Args>(args)...));
     return status;
 }
 
-// Requests in, answers out, until quit, end of input, a closed window or a
-// quit signal.
-void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, platform::HeadlessPlatform* headless,
-                     const GameSetup& setup) {
+// Requests in, answers out, until quit, end of input, a closed window, a
+// quit signal or an answer that cannot be written (then a failure: whoever
+// drives the game no longer hears it).
+int ServeAutomation(FrameDriver& frames, AnswerChannel& answers, platform::HeadlessPlatform* headless,
+                    const GameSetup& setup) {
     Automation automation(frames.World(), frames);
     RegisterEngineCommands(automation);
     automation.OnQuit([] { return engine::Prefs::Save(); });
@@ -67,15 +70,18 @@ void ServeAutomation(FrameDriver& frames, AnswerChannel& answers, platform::Head
         }
         if (item->status == LineReader::Status::End) break;
         if (item->status == LineReader::Status::TooLong) {
-            answers.Write(ErrorAnswer(fmt::format("request longer than {} bytes refused", kMaxRequestBytes)));
+            if (!answers.Write(ErrorAnswer(fmt::format("request longer than {} bytes refused", kMaxRequestBytes)))) {
+                return kExitFailure;
+            }
             continue;
         }
         const Json answer = automation.Handle(item->line);
         // What the request ran is on screen before it is answered.
         frames.Pause();
-        answers.Write(answer);
+        if (!answers.Write(answer)) return kExitFailure;
         if (automation.QuitRequested()) break;
     }
+    return 0;
 }
 
 int RunScreenshot(FrameDriver& frames, const Options& options) {
@@ -129,10 +135,7 @@ int RunWorld(const Options& options, const GameSetup& setup, const std::filesyst
     FrameDriver frames(world, *backend.platform);
     engine::Log::Info(fmt::format("Mergelane {} started", MERGELANE_VERSION));
 
-    if (answers) {
-        ServeAutomation(frames, *answers, backend.headless, setup);
-        return 0;
-    }
+    if (answers) return ServeAutomation(frames, *answers, backend.headless, setup);
     if (options.screenshot) return RunScreenshot(frames, options);
     RunFrames(frames, options.frames);
     return 0;
@@ -165,11 +168,11 @@ int RunGame(const Options& options, const GameSetup& setup) {
     if (assets.dir.empty()) return Fail(kExitSetupFailed, "{}", assets.error);
     engine::Resources::SetRoot(assets.dir);
 
-    const auto dataDir = options.dataDir ? options.dataDir : DefaultDataDir();
-    if (!dataDir) return Fail(kExitSetupFailed, "no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
-    if (const std::string error = PrepareDataDir(*dataDir); !error.empty()) {
-        return Fail(kExitSetupFailed, "{}", error);
-    }
+    const auto namedDir = options.dataDir ? options.dataDir : DefaultDataDir();
+    if (!namedDir) return Fail(kExitSetupFailed, "no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
+    const PreparedDataDir prepared = PrepareDataDir(*namedDir);
+    if (!prepared.error.empty()) return Fail(kExitSetupFailed, "{}", prepared.error);
+    const std::optional<std::filesystem::path> dataDir = prepared.dir;
     // Held past the store's last flush, which the session below makes.
     DataDirLock lock;
     if (const std::string error = lock.Take(*dataDir); !error.empty()) return Fail(kExitSetupFailed, "{}", error);
@@ -178,13 +181,14 @@ int RunGame(const Options& options, const GameSetup& setup) {
         return Fail(kExitSetupFailed, "cannot write the log file in {}", *dataDir);
     }
     engine::Log::Info(fmt::format("Data directory {}", dataDir->string()));
+    if (!prepared.warning.empty()) engine::Log::Warning(prepared.warning);
     engine::Log::Info(fmt::format("Assets {} from {}", assets.version, assets.dir.string()));
     if (assets.version != MERGELANE_VERSION) {
         engine::Log::Warning(fmt::format("The assets are of version {}, the game of {}", assets.version, MERGELANE_VERSION));
     }
     if (options.prefsWait) engine::Prefs::SetBusyTimeout(*options.prefsWait);
     if (!engine::Prefs::Open(*dataDir / kPrefsFile)) {
-        return Fail(kExitSetupFailed, "cannot open the preference store in {}", *dataDir);
+        return Fail(kExitSetupFailed, "cannot open the preference store {} (see the line before)", *dataDir / kPrefsFile);
     }
     if (options.prefsFixture) {
         if (const std::string error = ApplyPrefsFixture(*options.prefsFixture); !error.empty()) {

@@ -1,8 +1,10 @@
 #include "app/game_app.h"
 #include "app/game_setup.h"
 #include "app/options.h"
+#include "app/std_streams.h"
 
 int main(int argc, char** argv) {
+    app::GuardStandardStreams();
     const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitStatus) return *parsed.exitStatus;
     return app::RunGame(parsed.options,

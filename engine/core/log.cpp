@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include "engine/core/journal.h"
+#include "engine/core/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,21 +37,16 @@ void CloseFd(LogState& state) {
 }
 
 // A link in the log's place is refused, not followed: it could point at
-// any file the game may write.
-bool OpenFd(LogState& state, int extraFlags) {
-    state.fd = ::open(state.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | extraFlags, 0644);
-    if (state.fd < 0) {
-        std::cerr << "[error] cannot open log file " << state.path.string() << ": "
-                  << (errno == ELOOP ? "it is a symbolic link" : std::strerror(errno)) << '\n';
+// any file the game may write. A named pipe would block the open.
+bool OpenFd(LogState& state) {
+    const OpenedFile opened = OpenRegularFile(state.path, O_WRONLY | O_APPEND | O_CREAT);
+    if (opened.fd < 0) {
+        std::cerr << "[error] cannot open log file " << state.path.string() << ": " << opened.error << '\n';
         return false;
     }
+    state.fd = opened.fd;
     struct stat info {};
-    if (::fstat(state.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::cerr << "[error] cannot open log file " << state.path.string() << ": not a regular file\n";
-        CloseFd(state);
-        return false;
-    }
-    state.fileBytes = static_cast<std::uintmax_t>(info.st_size);
+    state.fileBytes = ::fstat(state.fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
     return true;
 }
 
@@ -64,7 +60,9 @@ void Rotate(LogState& state) {
                   << std::strerror(errno) << '\n';
         return;
     }
-    OpenFd(state, O_EXCL);
+    // Kept as private as the log itself, also when an older file was not.
+    ::chmod(previous.c_str(), 0600);
+    OpenFd(state);
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -128,7 +126,7 @@ bool Log::OpenFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     CloseFd(state);
     state.path = path;
     state.maxFileBytes = maxBytes;
-    if (!OpenFd(state, 0)) return false;
+    if (!OpenFd(state)) return false;
     // A file left full by an earlier run is kept aside before this one adds to it.
     if (state.fileBytes >= state.maxFileBytes) Rotate(state);
     return state.fd >= 0;

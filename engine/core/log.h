@@ -37,8 +37,9 @@ public:
     // stderr even while echo is off.
     static void Fatal(std::string_view text);
 
-    // Appends to `path`, never through a symbolic link; false (and an error
-    // line on stderr) when it cannot be opened. Once the file would pass
+    // Appends to `path`, a regular file (made private to its user when
+    // missing), never through a symbolic link and never waiting on a named
+    // pipe; false (and an error line on stderr) when it cannot be opened. Once the file would pass
     // `maxBytes` it becomes "<path>.1" (replacing the one before) and a fresh
     // file starts, so the log never holds more than about twice that.
     static constexpr std::uintmax_t kDefaultMaxFileBytes = 2 << 20;

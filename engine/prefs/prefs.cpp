@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 
 namespace engine {
 namespace {
@@ -104,8 +107,9 @@ bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 enum class OpenOutcome {
     Ready,     // a usable store, loaded
     ReadOnly,  // readable but cannot be written: carried over to a fresh file
-    Unusable,  // damaged, unreadable or not ours: moved aside
-    Failed,    // cannot be made here (no such folder, locked by another process)
+    Unusable,  // read and found damaged or not ours: moved aside
+    Failed,    // cannot be opened or read (permissions, not a regular file,
+               // locked by another process): left as it is
 };
 
 struct Attempt {
@@ -115,9 +119,11 @@ struct Attempt {
     KeyMap rows;
 };
 
-bool IsBusy(int code) {
+// Only what SQLite read and found damaged is damage; any other failure
+// (permissions, I/O, a lock, memory) says nothing about the file.
+bool IsDamage(int code) {
     const int primary = code & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 Attempt Refuse(sqlite3* db, OpenOutcome outcome, std::string reason) {
@@ -134,12 +140,12 @@ Attempt ReadOnly(Attempt attempt) {
     return attempt;
 }
 
-// The failure of the last call on `db`, sorted into locked (try later) and
-// damaged (move aside).
+// The failure of the last call on `db`, sorted into damaged (move aside)
+// and everything else (leave it).
 Attempt RefuseFromError(sqlite3* db, std::string_view during) {
     const int code = sqlite3_extended_errcode(db);
     std::string reason = fmt::format("{}: {}", during, sqlite3_errmsg(db));
-    return Refuse(db, IsBusy(code) ? OpenOutcome::Failed : OpenOutcome::Unusable, std::move(reason));
+    return Refuse(db, IsDamage(code) ? OpenOutcome::Unusable : OpenOutcome::Failed, std::move(reason));
 }
 
 bool ReadRows(sqlite3* db, KeyMap& rows, const std::filesystem::path& file) {
@@ -173,43 +179,54 @@ bool ReadRows(sqlite3* db, KeyMap& rows, const std::filesystem::path& file) {
 
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 
-// The first bytes of the file (fewer for a short one); nothing when it
-// cannot be read.
-std::optional<std::string> ReadHeader(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
+// The first bytes of the file (fewer for a short one); nothing, with the
+// reason, when it cannot be read.
+std::optional<std::string> ReadHeader(const std::filesystem::path& file, std::string& reason) {
+    const OpenedFile opened = OpenRegularFile(file, O_RDONLY);
+    if (opened.fd < 0) {
+        reason = opened.error;
+        return std::nullopt;
+    }
     std::string header(kSqliteMagic.size(), '\0');
-    in.read(header.data(), static_cast<std::streamsize>(header.size()));
-    if (in.bad()) return std::nullopt;
-    header.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 0;
+    while (got < header.size()) {
+        const ssize_t n = ::read(opened.fd, header.data() + got, header.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) reason = std::strerror(errno);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(opened.fd);
+    if (!reason.empty()) return std::nullopt;
+    header.resize(got);
     return header;
 }
 
 Attempt TryOpen(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto linkStatus = std::filesystem::symlink_status(file, error);
-    const bool existed = std::filesystem::exists(linkStatus);
-    // Writing through a link would change whatever file it points at; the
-    // link itself is what gets moved aside.
-    if (std::filesystem::is_symlink(linkStatus)) {
-        return Refuse(nullptr, OpenOutcome::Unusable, "a symbolic link is in its place");
-    }
+    struct stat info {};
+    const bool existed = ::lstat(file.c_str(), &info) == 0;
+    // Writing through a link would change whatever file it points at, and
+    // anything else but a file is no store: both are the user's to remove.
+    if (existed && !S_ISREG(info.st_mode)) return Refuse(nullptr, OpenOutcome::Failed, "it is " + FileKind(info.st_mode));
     if (existed) {
-        const auto status = std::filesystem::status(file, error);
-        if (error) return Refuse(nullptr, OpenOutcome::Unusable, "cannot be resolved: " + error.message());
-        if (std::filesystem::is_directory(status)) return Refuse(nullptr, OpenOutcome::Unusable, "a folder is in its place");
-        if (!std::filesystem::is_regular_file(status)) return Refuse(nullptr, OpenOutcome::Unusable, "not a regular file");
         // Checked before SQLite sees the file: it would otherwise treat a
         // journal beside a foreign file as its own and discard it.
-        const auto header = ReadHeader(file);
-        if (!header) return Refuse(nullptr, OpenOutcome::Unusable, "cannot be read");
+        std::string reason;
+        const auto header = ReadHeader(file, reason);
+        if (!header) return Refuse(nullptr, OpenOutcome::Failed, "cannot be read: " + reason);
         if (!header->empty() && *header != kSqliteMagic) return Refuse(nullptr, OpenOutcome::Unusable, "not an SQLite file");
+    } else {
+        // Made private here: SQLite's own would be world-readable, and its
+        // -wal and -shm files take the store's mode.
+        const OpenedFile made = OpenRegularFile(file, O_RDWR | O_CREAT);
+        if (made.fd < 0) return Refuse(nullptr, OpenOutcome::Failed, "cannot be made: " + made.error);
+        ::close(made.fd);
     }
 
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
         std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-        return Refuse(db, existed ? OpenOutcome::Unusable : OpenOutcome::Failed, "cannot be opened: " + reason);
+        return Refuse(db, OpenOutcome::Failed, "cannot be opened: " + reason);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs());
@@ -307,11 +324,15 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
                                    std::generic_category().message(failure)));
             return std::nullopt;
         }
+        // What is kept aside is the player's data as much as the store was.
+        ::chmod(aside.c_str(), 0600);
         for (std::string_view sidecar : {"-journal", "-wal", "-shm"}) {
             const auto from = WithSuffix(file, sidecar);
             if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
             if (const int failure = RenameNoReplace(from, WithSuffix(aside, sidecar)); failure != 0) {
                 Log::Warning(fmt::format("Cannot move {} aside: {}", from.string(), std::generic_category().message(failure)));
+            } else {
+                ::chmod(WithSuffix(aside, sidecar).c_str(), 0600);
             }
         }
         return aside;
@@ -387,7 +408,7 @@ bool Commit(StoreState& state) {
 
 }  // namespace
 
-bool Prefs::Open(const std::filesystem::path& file) {
+bool Prefs::Open(const std::filesystem::path& given) {
     StoreState& state = State();
     if (state.db != nullptr) Close();
 
@@ -396,8 +417,15 @@ bool Prefs::Open(const std::filesystem::path& file) {
     state.stored.clear();
     state.clearAll = false;
 
-    std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    // SQLite refuses a path through any link; links above the store's
+    // folder are the user's business, so the folder is named as it resolves.
+    std::filesystem::path file = given;
+    if (given.has_parent_path()) {
+        std::error_code error;
+        std::filesystem::create_directories(given.parent_path(), error);
+        const auto folder = std::filesystem::canonical(given.parent_path(), error);
+        if (!error) file = folder / given.filename();
+    }
 
     Attempt attempt = TryOpen(file);
     bool salvaged = false;
@@ -422,12 +450,12 @@ bool Prefs::Open(const std::filesystem::path& file) {
         if (attempt.outcome != OpenOutcome::Ready) attempt.reason += " (after moving aside: " + firstReason + ")";
     }
     if (attempt.outcome != OpenOutcome::Ready) {
-        Log::Error(fmt::format("Cannot open the preference store {}: {}; keeping preferences in memory",
-                               file.string(), attempt.reason));
+        Log::Error(fmt::format("Cannot open the preference store {}: {}; it is left as it is, preferences stay in memory",
+                               given.string(), attempt.reason));
         return false;
     }
 
-    state.file = file;
+    state.file = given;
     state.db = attempt.db;
     state.stored = std::move(attempt.rows);
     Log::Info(fmt::format("Preference store {} opened ({} keys)", file.string(), state.stored.size()));

@@ -21,11 +21,17 @@ using PrefValue = std::variant<int, float, std::string>;
 // A read of a key stored with another type returns the default.
 class Prefs {
 public:
-    // Opens (or makes) the store file and loads it. A file that is damaged,
-    // unreadable or not a store is moved aside under a new name with an error
-    // line, and the store starts fresh in its place. False, with an error
-    // line, when no store can be made there; the store then stays in memory.
-    // Writes made before Open() are kept as pending writes onto the file.
+    // Opens (or makes, private to its user) the store file and loads it.
+    // Only a file that is read and found damaged or not a store is moved
+    // aside under a new name with an error line, and the store starts fresh
+    // in its place; one that can be read but not written is carried over to
+    // a fresh file the same way. Unreadable is not damaged: a file that
+    // cannot be opened or read (permissions, a lock held elsewhere), or a
+    // link or anything else but a regular file in its place, is left as it
+    // is, and Open() returns false with an error line naming the file and
+    // the reason; the store then stays in memory. Links above the file's
+    // folder are followed. Writes made before Open() are kept as pending
+    // writes onto the file.
     static bool Open(const std::filesystem::path& file);
     // Flushes, then closes; the store is empty and memory-only afterwards.
     static void Close();

@@ -1,23 +1,22 @@
 #include "platform/sdl/cache_file.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
+
+#include "engine/core/regular_file.h"
 
 namespace platform {
 
 std::optional<std::vector<char>> ReadCacheFile(const std::filesystem::path& file, std::size_t most) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size > most) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-    return bytes;
+    std::string error;
+    const auto text = engine::ReadRegularFile(file, most, error);
+    if (!text) return std::nullopt;
+    return std::vector<char>(text->begin(), text->end());
 }
 
 std::string WriteCacheFile(const std::filesystem::path& file, const std::vector<char>& bytes) {
@@ -25,6 +24,8 @@ std::string WriteCacheFile(const std::filesystem::path& file, const std::vector<
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return std::strerror(errno);
+    // The user's alone, whatever the umask took from mkstemp's mode.
+    ::fchmod(fd, 0600);
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 
 namespace sandbox {
 
@@ -53,11 +54,11 @@ off_t WholeLinesSize(int fd, off_t size) {
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path path) : _path(std::move(path)) {
     // Never through a link: the events go to the data directory's own file.
-    _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const engine::OpenedFile opened = engine::OpenRegularFile(_path, O_RDWR | O_CREAT | O_APPEND);
+    _fd = opened.fd;
     if (_fd < 0) {
         _reported = true;
-        engine::Log::Error(fmt::format("cannot open {}{}: its events are not written", _path.string(),
-                                       errno == ELOOP ? " (it is a link)" : ": " + std::string(std::strerror(errno))));
+        engine::Log::Error(fmt::format("cannot open {} ({}): its events are not written", _path.string(), opened.error));
         return;
     }
     // A kill in the middle of a large write can leave the start of a line:

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -24,15 +24,16 @@ extern char** environ;
 namespace sandbox {
 
 nlohmann::json SandboxPlatformPreferences::Read() {
-    std::error_code error;
-    if (!std::filesystem::exists(_file, error)) return nlohmann::json::object();
-    std::ifstream in(_file, std::ios::binary);
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    constexpr std::size_t kMaxBytes = 1 << 20;
+    std::string error;
+    const auto text = engine::ReadRegularFile(_file, kMaxBytes, error);
+    if (!text && error.empty()) return nlohmann::json::object();
+    nlohmann::json json = text ? nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false) : nlohmann::json();
     if (json.is_object()) return json;
     if (!_reported) {
         _reported = true;
-        engine::Log::Error(
-            fmt::format("{} is not a JSON object: the consent strings read as unset", _file.string()));
+        engine::Log::Error(fmt::format("{} {}: the consent strings read as unset", _file.string(),
+                                       text ? "is not a JSON object" : "cannot be read (" + error + ")"));
     }
     return nlohmann::json::object();
 }

@@ -1,13 +1,12 @@
 #include "services/core/access_keys.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 
 namespace Ostrevan {
 namespace {
@@ -18,11 +17,17 @@ std::optional<std::string> FromEnvironment(const char* name) {
     return std::string(value);
 }
 
+// Far above any real set of keys; a larger file is not one.
+constexpr std::size_t kMaxKeysFileBytes = 64 * 1024;
+
 nlohmann::json ReadKeysFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return nlohmann::json::object();
-    std::ifstream in(file, std::ios::binary);
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    std::string error;
+    const auto text = engine::ReadRegularFile(file, kMaxKeysFileBytes, error);
+    if (!text) {
+        if (!error.empty()) engine::Log::Error(fmt::format("{} cannot be read ({}): it is not used", file.string(), error));
+        return nlohmann::json::object();
+    }
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (!json.is_object()) {
         engine::Log::Error(fmt::format("{} is not a JSON object of keys: it is not used", file.string()));
         return nlohmann::json::object();

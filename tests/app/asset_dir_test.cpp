@@ -133,7 +133,7 @@ TEST(AssetDir, NoAssetsFoundExitsTwoWithThePlacesLookedAndLeavesTheDataAlone) {
     const Exit exit = RunMergelane({"--headless", "--frames", "1", "--data-dir", data.string(), "--assets",
                                     dir.Path().string()});
     EXPECT_EQ(exit.status, 2);
-    EXPECT_EQ(exit.err, "mergelane: no assets found: looked in --assets " + dir.Path().string() +
+    EXPECT_EQ(exit.err, "[error] no assets found: looked in --assets " + dir.Path().string() +
                             " (no manifest.json); pass --assets DIR or set MERGELANE_ASSETS\n");
     EXPECT_FALSE(fs::exists(data));
 }

@@ -92,7 +92,7 @@ TEST(CommandLine, UnusableDataDirectoryIsRefused) {
     std::filesystem::create_directories(noLog / "mergelane.log");
     const Exit exit = RunMergelane({"--headless", "--frames", "1", "--data-dir", noLog.string()});
     EXPECT_NE(exit.status, 0);
-    EXPECT_NE(exit.err.find("log file"), std::string::npos) << exit.err;
+    EXPECT_NE(exit.err.find("mergelane.log is a folder"), std::string::npos) << exit.err;
 }
 
 }  // namespace

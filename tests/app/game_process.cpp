@@ -1,14 +1,17 @@
 #include "game_process.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -27,37 +30,87 @@ struct Spawned {
     int out = -1;  // our end of its standard output
 };
 
+// The environment of the test with `changes` made over it.
+std::vector<std::string> Environment(const std::vector<std::string>& changes) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) env.emplace_back(*entry);
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(env, [&](const std::string& entry) { return entry.compare(0, name.size() + 1, name + "=") == 0; });
+        if (change.find('=') != std::string::npos) env.push_back(change);
+    }
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Starts the executable with pipes for stdin/stdout and stderr into a file
-// (a file, so that a chatty game can never block on a full pipe).
-Spawned Spawn(const std::filesystem::path& executable, const std::filesystem::path& workingDir,
-              const std::vector<std::string>& args, const std::filesystem::path& stderrPath) {
+// (a file, so that a chatty game can never block on a full pipe), or as
+// `launch` says. Everything the child needs is made before the fork: after
+// it, the child only makes system calls.
+Spawned Spawn(const Program& program, const std::vector<std::string>& args, const std::filesystem::path& stderrPath,
+              const Launch& launch = {}) {
+    const std::filesystem::path executable = program.executable.empty() ? MERGELANE_EXECUTABLE : program.executable;
+    using Stream = Launch::Stream;
     std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe failed";
         return {};
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+    // What each standard stream becomes in the child; -1 closes it.
+    const auto source = [&](Stream stream, int pipeEnd, int fileFd) {
+        if (stream == Stream::Closed) return -1;
+        if (stream == Stream::Full) return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        return pipeEnd >= 0 ? pipeEnd : fileFd;
+    };
+    const int errFile = launch.err == Stream::Pipe
+                            ? ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                            : -1;
+    const int sources[3] = {source(launch.in, in[0], -1), source(launch.out, out[1], -1),
+                            source(launch.err, -1, errFile)};
+    const bool closed[3] = {launch.in == Stream::Closed, launch.out == Stream::Closed, launch.err == Stream::Closed};
 
     std::vector<std::string> argvStore{executable.string()};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : argvStore) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Pointers(argvStore);
+    std::vector<std::string> envStore = Environment(launch.env);
+    std::vector<char*> envp = Pointers(envStore);
 
     Spawned spawned;
-    const int error = posix_spawn(&spawned.pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    if (error != 0) {
-        ADD_FAILURE() << "cannot start " << executable << ": " << std::strerror(error);
+    spawned.pid = ::fork();
+    if (spawned.pid == 0) {
+        // Moved above the standard descriptors first, so that no dup2 below
+        // lands on a source still to be used.
+        int moved[3];
+        for (int fd = 0; fd < 3; ++fd) moved[fd] = sources[fd] >= 0 ? ::fcntl(sources[fd], F_DUPFD_CLOEXEC, 10) : -1;
+        for (int fd = 0; fd < 3; ++fd) {
+            if (closed[fd]) {
+                ::close(fd);
+            } else if (moved[fd] < 0 || ::dup2(moved[fd], fd) < 0) {
+                _exit(125);
+            }
+        }
+        if (launch.fileModesBind && (::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                                     ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
+            _exit(126);
+        }
+        if (launch.umask) ::umask(*launch.umask);
+        if (!program.workingDir.empty() && ::chdir(program.workingDir.c_str()) != 0) _exit(124);
+        ::execve(executable.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    std::set<int> childEnds = {in[0], out[1], errFile, sources[0], sources[1], sources[2]};
+    for (int fd : childEnds) {
+        if (fd >= 0) ::close(fd);
+    }
+    if (spawned.pid < 0) {
+        ADD_FAILURE() << "cannot start " << executable << ": " << std::strerror(errno);
         ::close(in[1]);
         ::close(out[0]);
         return {};
@@ -131,22 +184,38 @@ TempDir::~TempDir() {
 }
 
 Exit RunMergelane(const std::vector<std::string>& args, std::string_view input, std::chrono::milliseconds timeout) {
-    return RunProgram({.executable = MERGELANE_EXECUTABLE}, args, input, timeout);
+    return RunMergelane(args, input, Launch{}, timeout);
+}
+
+Exit RunMergelane(const std::vector<std::string>& args, std::string_view input, const Launch& launch,
+                  std::chrono::milliseconds timeout) {
+    return RunProgram({}, args, input, launch, timeout);
 }
 
 Exit RunProgram(const Program& program, const std::vector<std::string>& args, std::string_view input,
                 std::chrono::milliseconds timeout) {
+    return RunProgram(program, args, input, Launch{}, timeout);
+}
+
+Exit RunProgram(const Program& program, const std::vector<std::string>& args, std::string_view input,
+                const Launch& launch, std::chrono::milliseconds timeout) {
     TempDir scratch;
     const auto stderrPath = scratch.Path() / "stderr";
-    Spawned spawned = Spawn(program.executable, program.workingDir, args, stderrPath);
+    Spawned spawned = Spawn(program, args, stderrPath, launch);
     if (spawned.pid < 0) return {};
+    if (launch.outReaderGone) {
+        ::close(spawned.out);
+        spawned.out = -1;
+    }
     WriteAll(spawned.in, input);
     ::close(spawned.in);
     std::string out;
     const auto deadline = Clock::now() + timeout;
-    while (ReadSome(spawned.out, out, deadline)) {
+    while (spawned.out >= 0 && ReadSome(spawned.out, out, deadline)) {
     }
-    ::close(spawned.out);
+    // Closing our end would end a game that waits on it: a hang is seen here.
+    if (Clock::now() >= deadline) ADD_FAILURE() << "mergelane did not finish within " << timeout.count() << " ms";
+    if (spawned.out >= 0) ::close(spawned.out);
     Exit exit = Reap(spawned.pid, std::max(std::chrono::milliseconds(1000),
                                            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())));
     exit.out = std::move(out);
@@ -159,9 +228,10 @@ Game::Game(Config config) {
     _stderrPath = _scratch.Path() / "stderr";
     std::vector<std::string> args = config.args;
     args.insert(args.end(), {"--automation", "--data-dir", _dataDir.string()});
-    const Spawned spawned =
-        Spawn(config.program.executable.empty() ? MERGELANE_EXECUTABLE : config.program.executable,
-              config.program.workingDir, args, _stderrPath);
+    Launch launch = config.launch;
+    launch.in = launch.out = launch.err = Launch::Stream::Pipe;
+    launch.outReaderGone = false;
+    const Spawned spawned = Spawn(config.program, args, _stderrPath, launch);
     _pid = spawned.pid;
     _in = spawned.in;
     _out = spawned.out;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,30 @@ struct Exit {
     std::string err;      // standard error
 };
 
+// How a run's standard streams, umask, rights and environment are set up.
+struct Launch {
+    enum class Stream {
+        Pipe,    // ours to write (input) or read (output); standard error goes to a file
+        Closed,  // no such descriptor at all
+        Full,    // /dev/full: every write fails
+    };
+    Stream in = Stream::Pipe;
+    Stream out = Stream::Pipe;
+    Stream err = Stream::Pipe;
+    // Our end of the output pipe is closed at once: the reader of the answers is gone.
+    bool outReaderGone = false;
+    // Without the capabilities that let root pass over file modes: a file
+    // it may not read is refused to it as to any other user.
+    bool fileModesBind = false;
+    std::optional<mode_t> umask;
+    // "NAME=value" set, or "NAME" removed, over the test's own environment.
+    std::vector<std::string> env;
+};
+
 // Runs `mergelane ARGS` to its end with `input` on standard input.
 Exit RunMergelane(const std::vector<std::string>& args, std::string_view input = {},
+                  std::chrono::milliseconds timeout = 60s);
+Exit RunMergelane(const std::vector<std::string>& args, std::string_view input, const Launch& launch,
                   std::chrono::milliseconds timeout = 60s);
 
 // What to start, and where.
@@ -53,6 +76,8 @@ struct Program {
 // The same for any program.
 Exit RunProgram(const Program& program, const std::vector<std::string>& args, std::string_view input = {},
                 std::chrono::milliseconds timeout = 60s);
+Exit RunProgram(const Program& program, const std::vector<std::string>& args, std::string_view input,
+                const Launch& launch, std::chrono::milliseconds timeout = 60s);
 
 // The executable running under automation, headless unless the arguments
 // say otherwise:
@@ -67,6 +92,8 @@ public:
         // Empty: a fresh one, removed afterwards. Pass one to restart on a save.
         std::filesystem::path dataDir;
         Program program;
+        // Its streams are pipes whatever this says.
+        Launch launch;
     };
 
     Game() : Game(Config{}) {}

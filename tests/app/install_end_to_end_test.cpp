@@ -125,7 +125,7 @@ TEST_F(Installed, WithoutItsAssetsTheInstalledGameExitsTwoNamingWhereItLooked) {
     const Exit exit = RunProgram({.executable = executable, .workingDir = elsewhere},
                                  {"--headless", "--frames", "1", "--data-dir", (dir.Path() / "data").string()});
     EXPECT_EQ(exit.status, 2);
-    EXPECT_EQ(exit.err, "mergelane: no assets found: looked in " + (prefix / "share/mergelane").string() +
+    EXPECT_EQ(exit.err, "[error] no assets found: looked in " + (prefix / "share/mergelane").string() +
                             " (no such folder); pass --assets DIR or set MERGELANE_ASSETS\n");
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,21 @@ TEST_F(LogFile, AFileLeftFullIsSetAsideAtOpen) {
     ASSERT_TRUE(Log::OpenFile(file, 1000));
     Log::Info("second run");
     EXPECT_EQ(ReadText(file), "[info] first of this run\n[info] second run\n");
+}
+
+// Under an umask that takes nothing away, the log and the copy it keeps
+// (also of a file an older run left readable to all) are the user's alone.
+TEST_F(LogFile, TheLogAndItsOlderCopyArePrivateWhateverTheUmask) {
+    const mode_t mask = ::umask(0);
+    std::ofstream(file) << std::string(1000, 'x') << '\n';
+    std::filesystem::permissions(file, std::filesystem::perms::all);
+    const bool opened = Log::OpenFile(file, 1000);
+    ::umask(mask);
+    ASSERT_TRUE(opened);
+    const auto mode = [](const std::filesystem::path& f) { return std::filesystem::status(f).permissions(); };
+    const auto privateMode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    EXPECT_EQ(mode(file), privateMode);
+    EXPECT_EQ(mode(previous), privateMode);
 }
 
 TEST_F(LogFile, ALinkInTheFilesPlaceIsNotFollowed) {

@@ -63,30 +63,20 @@ TEST_F(PrefsRecovery, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
-        bool regularFile;  // its bytes must arrive aside unchanged
-        bool sqlite;       // SQLite itself owns (and may discard) a journal beside it
+        bool sqlite;  // SQLite itself owns (and may discard) a journal beside it
     };
     const std::vector<Case> cases = {
-        {"garbage bytes", [](const fs::path& f) { WriteBytes(f, Garbage()); }, true, false},
-        {"a JSON file", [](const fs::path& f) { WriteBytes(f, "{\"Coin\": 50}\n"); }, true, false},
-        {"another SQLite database", [](const fs::path& f) { MakeSqlite(f, "CREATE TABLE scores (n INTEGER);"); }, true, true},
-        {"a store with damaged pages", [](const fs::path& f) { MakeCorruptStore(f); }, true, true},
-        {"a folder", [](const fs::path& f) { fs::create_directory(f); WriteBytes(f / "inside", "x"); }, false, false},
-        {"a symlink loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, false, false},
-        // Moved aside as a link: the store it points at is never written.
-        {"a link to a store", [](const fs::path& f) {
-             ASSERT_TRUE(Prefs::Open(f.parent_path() / "elsewhere.db"));
-             Prefs::SetInt("Coin", 7);
-             Prefs::Close();
-             fs::create_symlink("elsewhere.db", f);
-         }, false, false},
+        {"garbage bytes", [](const fs::path& f) { WriteBytes(f, Garbage()); }, false},
+        {"a JSON file", [](const fs::path& f) { WriteBytes(f, "{\"Coin\": 50}\n"); }, false},
+        {"another SQLite database", [](const fs::path& f) { MakeSqlite(f, "CREATE TABLE scores (n INTEGER);"); }, true},
+        {"a store with damaged pages", [](const fs::path& f) { MakeCorruptStore(f); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TempDir dir;
         const fs::path file = dir / "prefs.db";
         c.make(file);
-        const std::string original = c.regularFile ? ReadBytes(file) : "";
+        const std::string original = ReadBytes(file);
         WriteBytes(dir / "prefs.db-journal", "stale journal of the damaged file");
         WriteBytes(dir / "prefs.db.damaged-1", "an earlier casualty");
 
@@ -100,10 +90,7 @@ TEST_F(PrefsRecovery, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
 
         EXPECT_EQ(ReadBytes(dir / "prefs.db.damaged-1"), "an earlier casualty");
         const fs::path aside = dir / "prefs.db.damaged-2";
-        ASSERT_TRUE(fs::exists(fs::symlink_status(aside)));
-        if (c.regularFile) {
-            EXPECT_EQ(ReadBytes(aside), original);
-        }
+        EXPECT_EQ(ReadBytes(aside), original);
         if (!c.sqlite) {
             EXPECT_EQ(ReadBytes(dir / "prefs.db.damaged-2-journal"), "stale journal of the damaged file");
         }
@@ -116,12 +103,62 @@ TEST_F(PrefsRecovery, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
         ASSERT_TRUE(Prefs::Open(file));
         EXPECT_EQ(Prefs::GetInt("Coin"), 50);
         Prefs::Close();
+    }
+}
+
+// Not a store, and not damage either: a link (the game would write through
+// it) or anything else but a regular file is the user's to remove. Open
+// refuses it, naming it, and leaves it and whatever it points at alone.
+TEST_F(PrefsRecovery, AnythingButARegularFileIsLeftWhereItIs) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); WriteBytes(f / "inside", "x"); }, "it is a folder"},
+        {"a symlink loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, "it is a symbolic link"},
+        {"a link to a store", [](const fs::path& f) {
+             ASSERT_TRUE(Prefs::Open(f.parent_path() / "elsewhere.db"));
+             Prefs::SetInt("Coin", 7);
+             Prefs::Close();
+             fs::create_symlink("elsewhere.db", f);
+         }, "it is a symbolic link"},
+        {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "it is a named pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const fs::path file = dir / "prefs.db";
+        c.make(file);
+        const auto kind = fs::symlink_status(file).type();
+
+        EXPECT_FALSE(Prefs::Open(file));
+        EXPECT_FALSE(Prefs::IsOpen());
+        EXPECT_TRUE(Log::Contains(file.string() + ": " + c.reason)) << c.reason;
+        EXPECT_EQ(fs::symlink_status(file).type(), kind);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "prefs.db.damaged-1")));
         if (fs::exists(dir / "elsewhere.db")) {
             ASSERT_TRUE(Prefs::Open(dir / "elsewhere.db"));
             EXPECT_EQ(Prefs::Stored(), (std::map<std::string, PrefValue>{{"Coin", 7}}));
             Prefs::Close();
         }
     }
+}
+
+// Links above the store's folder are followed: the store there is found
+// and kept, not taken for damage.
+TEST_F(PrefsRecovery, AStoreReachedThroughALinkedFolderIsKept) {
+    testing::TempDir dir;
+    fs::create_directory(dir / "real");
+    fs::create_directory_symlink(dir / "real", dir / "linked");
+    const fs::path file = dir / "linked" / "prefs.db";
+    ASSERT_TRUE(Prefs::Open(file));
+    Prefs::SetInt("Coin", 5);
+    Prefs::Close();
+
+    ASSERT_TRUE(Prefs::Open(file));
+    EXPECT_EQ(Prefs::GetInt("Coin"), 5);
+    EXPECT_FALSE(fs::exists(dir / "real" / "prefs.db.damaged-1"));
 }
 
 TEST_F(PrefsRecovery, AnUnusableFileThatCannotBeMovedIsLeftUntouched) {
@@ -136,7 +173,8 @@ TEST_F(PrefsRecovery, AnUnusableFileThatCannotBeMovedIsLeftUntouched) {
     EXPECT_EQ(ReadBytes(file), Garbage());
 }
 
-TEST_F(PrefsRecovery, AnUnreadableFileIsMovedAside) {
+// Unreadable is not damaged: the file stays as it is, with its reason.
+TEST_F(PrefsRecovery, AnUnreadableFileStaysWhereItIs) {
     const testing::FileModesBind asRoot;
     ASSERT_TRUE(asRoot.Holds());
     testing::TempDir dir;
@@ -146,10 +184,14 @@ TEST_F(PrefsRecovery, AnUnreadableFileIsMovedAside) {
     Prefs::Close();
     fs::permissions(file, fs::perms::none);
 
+    EXPECT_FALSE(Prefs::Open(file));
+    EXPECT_TRUE(Log::Contains(file.string() + ": cannot be read: Permission denied"));
+    EXPECT_FALSE(Log::Contains("moved aside"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.db.damaged-1"));
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(Prefs::Open(file));
-    EXPECT_TRUE(Log::Contains("moved aside"));
-    EXPECT_TRUE(fs::exists(dir / "prefs.db.damaged-1"));
-    EXPECT_FALSE(Prefs::HasKey("Coin"));
+    EXPECT_EQ(Prefs::GetInt("Coin"), 5);
 }
 
 TEST_F(PrefsRecovery, AReadOnlyFileIsCarriedOverToAFreshOne) {

@@ -123,7 +123,7 @@ TEST(EventFiles, AFileThatIsALinkIsNotWrittenThrough) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept\n");
     int reported = 0;
     for (const engine::LogLine& line : engine::Log::Since(0)) {
-        reported += line.text.find("analytics.jsonl (it is a link): its events are not written") != std::string::npos;
+        reported += line.text.find("analytics.jsonl (it is a symbolic link): its events are not written") != std::string::npos;
     }
     EXPECT_EQ(reported, 1);
     std::filesystem::remove_all(dir);
