@@ -85,8 +85,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         return nullptr;
     }
     platform->_letterboxAspect = settings.letterboxAspect;
-    if (settings.placement && settings.placement->fullscreen) platform->ToggleFullscreen();
     platform->NotePlacement();
+    if (settings.placement && settings.placement->fullscreen) platform->ToggleFullscreen();
     // Told only of changes from here on.
     platform->_placementChanged = settings.placementChanged;
     platform->_context = SDL_GL_CreateContext(platform->_window);
@@ -179,6 +179,12 @@ void SdlPlatform::ToggleFullscreen() {
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         engine::Log::Warning(fmt::format("Fullscreen {}: {}", fullscreen ? "refused" : "cannot be left", SDL_GetError()));
         return;
+    }
+    if (!fullscreen) {
+        // Not every driver gives the window its size back by itself.
+        const DesktopRect& windowed = _placement.windowed;
+        SDL_SetWindowSize(_window, windowed.size.x, windowed.size.y);
+        SDL_SetWindowPosition(_window, windowed.position.x, windowed.position.y);
     }
     engine::Log::Info(fullscreen ? "Fullscreen" : "Windowed");
     NotePlacement();
