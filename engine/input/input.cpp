@@ -12,7 +12,9 @@ void Input::EnqueueKey(std::string name) {
     if (!_world.Paused()) _queuedKeys.push_back(std::move(name));
 }
 
-bool Input::KeyPressed(std::string_view name) const { return std::find(_keys.begin(), _keys.end(), name) != _keys.end(); }
+bool Input::KeyPressed(std::string_view name) const {
+    return _keyHolds == 0 && std::find(_keys.begin(), _keys.end(), name) != _keys.end();
+}
 
 void Input::ReleasePointer() {
     if (_held) _queue.push_back({PointerEvent::Action::Up, _position, _finger});

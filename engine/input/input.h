@@ -38,6 +38,13 @@ public:
     // A key by its name as SDL spells it ("Escape", "F11").
     void EnqueueKey(std::string name);
     bool KeyPressed(std::string_view name) const;
+    // A screen over the game (an ad, a system dialog) takes the keys while
+    // it is up, as it would on a phone: the game reads none. Counted, one
+    // release for each hold.
+    void HoldKeys() { ++_keyHolds; }
+    void ReleaseKeys() {
+        if (_keyHolds > 0) --_keyHolds;
+    }
     // The pointer lets go where it is, as a phone cancels a touch when the
     // app is sent away; nothing while it is up.
     void ReleasePointer();
@@ -65,6 +72,7 @@ private:
     std::deque<PointerEvent> _queue;
     std::vector<std::string> _queuedKeys;
     std::vector<std::string> _keys;  // pressed this frame
+    int _keyHolds = 0;
     std::vector<std::function<void()>> _listeners;
     glm::vec2 _position{0.0f};
     glm::vec2 _delta{0.0f};
