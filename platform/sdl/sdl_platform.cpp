@@ -31,8 +31,9 @@ namespace {
 constexpr int kSplitFromCores = 8;
 // A remembered window is never opened smaller than this.
 constexpr glm::ivec2 kMinimumWindow{180, 320};
-// How long a paused game's loop sleeps for events: a tenth of the frames,
-// a tenth of the work, and real time still counted in whole steps.
+// How long a paused game's loop sleeps for events: a third of the frames
+// and their work, and still short enough that the steps (at most four a
+// frame) count the whole of real time.
 constexpr int kPausedWaitMs = 50;
 
 // The usable area of every display, the primary first.
