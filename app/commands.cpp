@@ -9,6 +9,7 @@ void RegisterEngineCommands(Automation& automation) {
     RegisterPrefsCommands(automation);
     RegisterSoundCommands(automation);
     RegisterFramesCommand(automation);
+    RegisterLifecycleCommands(automation);
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class World;
 }
@@ -9,8 +11,11 @@ namespace app {
 class Automation;
 
 // Throws for a request that would wait `seconds` of game time while game
-// time stands still (time scale zero): no count of frames would end it.
+// time stands still (time scale zero, or the app paused): no count of
+// frames would end it.
 void RefuseIfTimeStandsStill(const engine::World& world, double seconds);
+// Why a wait is refused while the app is paused.
+std::string PausedReason();
 
 // Every engine-level request: what follows, together.
 void RegisterEngineCommands(Automation& automation);
@@ -25,5 +30,7 @@ void RegisterPrefsCommands(Automation& automation);
 void RegisterSoundCommands(Automation& automation);
 // `frames`: real-time figures of the frames drawn since it last answered.
 void RegisterFramesCommand(Automation& automation);
+// `app` (pause, resume, blur, focus), `key`, and the state field `Paused`.
+void RegisterLifecycleCommands(Automation& automation);
 
 }  // namespace app

@@ -36,6 +36,11 @@ bool FeedbackRecorder::IsPlaying(engine::VoiceId voice) const {
     return _audio != nullptr && _audio->IsPlaying(voice);
 }
 
+void FeedbackRecorder::SetPaused(bool paused) {
+    _paused = paused;
+    if (_audio) _audio->SetPaused(paused);
+}
+
 void FeedbackRecorder::Impact(engine::HapticImpact impact) {
     _entries.Add({.isSound = false, .clip = std::string(engine::HapticImpactName(impact))});
     if (_haptics) _haptics->Impact(impact);
@@ -53,6 +58,7 @@ nlohmann::json FeedbackRecorder::Since(std::size_t since) const {
     }
     return {{"played", std::move(played)},
             {"haptics", std::move(haptics)},
+            {"paused", _paused},
             {"next", std::max(since, _entries.Count())}};
 }
 

@@ -26,9 +26,10 @@ public:
     void Stop(engine::VoiceId voice) override;
     void SetVolume(engine::VoiceId voice, float volume) override;
     bool IsPlaying(engine::VoiceId voice) const override;
+    void SetPaused(bool paused) override;
     void Impact(engine::HapticImpact impact) override;
 
-    // {"played": [{"clip","channel","volume"}...], "haptics": ["light"...], "next"}
+    // {"played": [{"clip","channel","volume"}...], "haptics": ["light"...], "paused", "next"}
     nlohmann::json Since(std::size_t since) const;
 
 private:
@@ -42,6 +43,7 @@ private:
     engine::AudioBackend* _audio;
     engine::HapticsBackend* _haptics;
     engine::Journal<Entry> _entries;
+    bool _paused = false;
 };
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/answer_channel.h"
 #include "app/asset_dir.h"
 #include "app/automation.h"
+#include "app/background_choice.h"
 #include "app/commands.h"
 #include "app/data_dir.h"
 #include "app/frame_driver.h"
@@ -26,6 +27,7 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/lifecycle/app_lifecycle.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
 #include "engine/scene/world.h"
@@ -130,6 +132,7 @@ int RunWorld(const Options& options, const GameSetup& setup, const std::filesyst
     const ServicesScope services{setup};
     if (setup.prepareServices) setup.prepareServices(dataDir, options.headless);
     engine::World world("Game");
+    world.System<engine::AppLifecycle>().SetRunsInBackground(RunsInBackground(options));
     if (setup.buildScene) setup.buildScene(world);
     if (setup.startServices) setup.startServices(world, dataDir, options.headless);
     FrameDriver frames(world, *backend.platform);

@@ -120,6 +120,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             ->type_name("on|off|auto")
             ->check(CLI::IsMember({"on", "off", "auto"}));
 
+    std::string background;
+    auto* backgroundOption =
+        cli.add_option("--background", background,
+                       "While another window has the focus: pause (the default) or run; kept for later runs. "
+                       "A minimised game always pauses")
+            ->type_name("pause|run")
+            ->check(CLI::IsMember({"pause", "run"}));
+
     screenshotOption->excludes("--automation");
     screenshotOption->excludes("--headless");
     framesOption->excludes("--automation");
@@ -145,6 +153,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (*screenshotOption) options.screenshot = screenshot;
     if (*fixtureOption) options.prefsFixture = fixture;
     if (*antialiasingOption) options.antialiasing = antialiasingNames.at(antialiasing);
+    if (*backgroundOption) options.background = background == "run" ? Background::Run : Background::Pause;
     if (*prefsWaitOption) options.prefsWait = std::chrono::milliseconds(prefsWait);
     return parsed;
 }

@@ -11,6 +11,8 @@
 namespace app {
 
 enum class Antialiasing { Auto, On, Off };
+// What the game does while another window has the focus.
+enum class Background { Pause, Run };
 
 // What the command line asked for. Unset optionals mean "the default".
 struct Options {
@@ -32,6 +34,8 @@ struct Options {
     std::optional<std::chrono::milliseconds> prefsWait;
     // Given: stored as the choice from now on (Auto forgets it).
     std::optional<Antialiasing> antialiasing;
+    // Given: stored as the choice from now on.
+    std::optional<Background> background;
 };
 
 // Either the options to run with, or the exit status to leave with at once

@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "platform/headless/headless_platform.h"
 #ifdef MERGELANE_HAS_SDL
+#include "app/window_memory.h"
 #include "platform/sdl/sdl_platform.h"
 #endif
 
@@ -42,6 +43,8 @@ Backend MakeBackend(const Options& options, const std::filesystem::path& dataDir
     settings.antialiasing = AntialiasingChoice(options);
     settings.fontCache = dataDir / kFontCacheFile;
     settings.programCache = dataDir / kProgramCacheFile;
+    settings.placement = RememberedPlacement(options);
+    settings.placementChanged = RememberPlacement;
     backend.platform = platform::SdlPlatform::Create(settings, error, backend.noDisplay);
 #else
     error = "this build has no window backend; run with --headless";

@@ -32,6 +32,8 @@ bool RunUntil(Automation& automation, double seconds, const std::function<bool()
     for (std::int64_t frame = 0; frame < kMaxFramesPerRequest; ++frame) {
         if (done()) return true;
         if (world.Time().time >= end) return false;
+        // The window may be sent away while it waits.
+        if (world.Paused()) throw RequestError(PausedReason());
         RunFrameOrThrow(automation.Frames());
     }
     return done();
@@ -39,7 +41,12 @@ bool RunUntil(Automation& automation, double seconds, const std::function<bool()
 
 }  // namespace
 
+std::string PausedReason() {
+    return "the app is paused: game time stands still until it is resumed (app resume / focus)";
+}
+
 void RefuseIfTimeStandsStill(const engine::World& world, double seconds) {
+    if (seconds > 0.0 && world.Paused()) throw RequestError(PausedReason());
     if (seconds > 0.0 && world.Time().timeScale <= 0.0f) {
         throw RequestError(fmt::format("game time stands still (time scale {}): {} s would never pass",
                                        world.Time().timeScale, seconds));
@@ -94,6 +101,8 @@ void RegisterTimeCommands(Automation& automation) {
         } else {
             throw RequestError("until needs \"widget\" (with \"active\") or \"state\" (with \"equals\")");
         }
+        // Nothing a paused game does could make it hold later.
+        if (automation.World().Paused() && !done()) throw RequestError(PausedReason());
         if (!RunUntil(automation, timeout, done)) {
             const bool absent = request.Has("widget") && !FindWidget(automation.World(), request.String("widget"));
             throw RequestError(fmt::format("timed out after {} s waiting for {}{}", timeout, what,

@@ -30,6 +30,9 @@ public:
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     // False once a voice ran out, was stopped or was never started.
     virtual bool IsPlaying(VoiceId voice) const = 0;
+    // Holds every voice where it is while the app is paused (a held voice
+    // still counts as playing), and lets them go on from there.
+    virtual void SetPaused(bool paused) = 0;
 };
 
 // The process-wide backend sources play through. With none set, nothing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 
@@ -24,6 +25,10 @@ public:
     // Writes the last presented frame as PNG; false (with a log line) where
     // nothing is drawn or the file cannot be written.
     virtual bool SaveScreenshot(const std::filesystem::path& path) = 0;
+    // A key press that did not come through the window (the automation
+    // protocol's), handled as one that did: the window's own keys act at
+    // once, the others reach the engine's input for the next frame.
+    virtual void PressKey(World& world, std::string_view key);
 };
 
 }  // namespace engine

@@ -12,6 +12,13 @@ void TimeState::Advance(float realDeltaSeconds) {
     WallClock::AdvanceFrame(realDeltaSeconds);
 }
 
+void TimeState::AdvancePaused(float realDeltaSeconds) {
+    unscaledDeltaTime = 0.0f;
+    deltaTime = 0.0f;
+    realtimeSinceStartup += realDeltaSeconds;
+    WallClock::AdvanceFrame(realDeltaSeconds);
+}
+
 namespace {
 
 struct WallClockState {

@@ -23,6 +23,9 @@ struct TimeState {
     bool multiTouchEnabled = true;
 
     void Advance(float realDeltaSeconds);
+    // A frame of a paused app: only real time and the wall clock move on;
+    // game and unscaled time stand still and no frame is counted.
+    void AdvancePaused(float realDeltaSeconds);
 };
 
 using WallTime = std::chrono::system_clock::time_point;

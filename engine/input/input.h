@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,6 +24,8 @@ struct PointerEvent {
 // The single pointer the game reads: the first finger (or the primary mouse
 // button). Queued events are applied at FrameStage::Input, at most one down
 // or up per frame, so that a tap is down on one frame and up on the next.
+// Keys pressed since the last frame read as pressed for one frame. A paused
+// app takes no input: what comes while the world is paused is dropped.
 class Input final : public WorldSystem {
 public:
     explicit Input(World& world) : _world(world) {}
@@ -29,8 +33,21 @@ public:
     // The input of the current world.
     static Input& Current() { return World::Current().System<Input>(); }
 
-    void Enqueue(const PointerEvent& event) { _queue.push_back(event); }
+    void Enqueue(const PointerEvent& event);
     std::size_t QueuedCount() const { return _queue.size(); }
+    // A key by its name as SDL spells it ("Escape", "F11").
+    void EnqueueKey(std::string name);
+    bool KeyPressed(std::string_view name) const;
+    // A screen over the game (an ad, a system dialog) takes the keys while
+    // it is up, as it would on a phone: the game reads none. Counted, one
+    // release for each hold.
+    void HoldKeys() { ++_keyHolds; }
+    void ReleaseKeys() {
+        if (_keyHolds > 0) --_keyHolds;
+    }
+    // The pointer lets go where it is, as a phone cancels a touch when the
+    // app is sent away; nothing while it is up.
+    void ReleasePointer();
 
     bool Pressed() const { return _pressed; }    // went down this frame
     bool Held() const { return _held; }          // is down (the pressed frame included)
@@ -53,6 +70,9 @@ private:
 
     World& _world;
     std::deque<PointerEvent> _queue;
+    std::vector<std::string> _queuedKeys;
+    std::vector<std::string> _keys;  // pressed this frame
+    int _keyHolds = 0;
     std::vector<std::function<void()>> _listeners;
     glm::vec2 _position{0.0f};
     glm::vec2 _delta{0.0f};

@@ -23,6 +23,10 @@ class World;
 //              and tweens;
 //   OnDisable  when it stops being active and enabled;
 //   OnDestroy  at the end of the frame in which it was destroyed.
+// and, while active and enabled, between frames:
+//   OnApplicationFocus  when the app's window gains or loses the focus;
+//   OnApplicationPause  when the app is paused (minimised, or in the
+//                       background) or resumed.
 class Component : public Object {
 public:
     GameObject& GetGameObject() const { return *_gameObject; }
@@ -45,6 +49,9 @@ public:
     // Physics: a collider of this object entered a trigger, or a collider
     // entered this object's trigger.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // The class it was made as (GameObject::AddComponent sets it).
     ComponentType Type() const { return _type; }

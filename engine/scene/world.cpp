@@ -296,6 +296,23 @@ GameObject* World::Find(std::string_view name) const {
     return found;
 }
 
+void World::SendToComponents(const char* message, const std::function<void(Component&)>& call) {
+    ENGINE_CONTRACT(!_stepping, "an app message is sent between frames, not from inside one");
+    std::vector<Ref<Component>> receivers;
+    ForEachObject(
+        [&](GameObject& object) {
+            for (const auto& component : object.Components()) {
+                if (component->IsActiveAndEnabled() && !component->IsDestroyPending()) receivers.emplace_back(*component);
+            }
+        },
+        false);
+    for (const Ref<Component>& receiver : receivers) {
+        Component* component = receiver.Get();
+        if (component == nullptr || !component->IsActiveAndEnabled()) continue;
+        Guarded(*component, message, [&] { call(*component); });
+    }
+}
+
 void World::RunStage(FrameStage stage) {
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Tick(stage);
 }
@@ -329,6 +346,10 @@ void World::RunLateUpdates() {
 
 void World::Step(float realDeltaSeconds) {
     ENGINE_CONTRACT(!_stepping, "World::Step is not re-entered from inside a frame");
+    if (_paused) {
+        _time.AdvancePaused(realDeltaSeconds);
+        return;
+    }
     _stepping = true;
     _inFrame = true;
     _time.Advance(realDeltaSeconds);

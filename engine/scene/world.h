@@ -89,6 +89,13 @@ public:
     // The first active object of that name in scene order.
     GameObject* Find(std::string_view name) const;
 
+    // Calls `call` on every component that is active and enabled, in scene
+    // order, as the engine calls a message such as OnApplicationPause
+    // (named by `message` in the log line of one that throws). Between
+    // frames only (a contract); components made or removed by a call are
+    // reached from the next message.
+    void SendToComponents(const char* message, const std::function<void(Component&)>& call);
+
     TimeState& Time() { return _time; }
     const TimeState& Time() const { return _time; }
     RoutineScheduler& Routines() { return _routines; }
@@ -109,8 +116,12 @@ public:
     }
 
     // Runs one frame of `realDeltaSeconds` in FrameStage order. Nothing
-    // called from a frame may step the world again (a contract).
+    // called from a frame may step the world again (a contract). While the
+    // world is paused a step only moves real time and the wall clock.
     void Step(float realDeltaSeconds);
+    // Set by AppLifecycle, the one place that decides it.
+    void SetPaused(bool paused) { _paused = paused; }
+    bool Paused() const { return _paused; }
     bool InFrame() const { return _inFrame; }
 
     // While one is alive, Awake and OnEnable of new components wait until the
@@ -167,6 +178,7 @@ private:
     std::vector<WorldSystem*> _systemBySlot;
     int _constructionDepth = 0;
     bool _inFrame = false;
+    bool _paused = false;
     // The whole of Step, end-of-frame stage included.
     bool _stepping = false;
     bool _steppedDirty = false;

@@ -1,6 +1,7 @@
 #include "game/core/ui.h"
 
 #include "engine/tween/tweens.h"
+#include "game/core/back_key.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "game/core/managers.h"
@@ -12,6 +13,11 @@ namespace {
 constexpr float kPopSeconds = 0.3f;
 
 }  // namespace
+
+engine::Button* UI_Base::IfShown(engine::Button* button) {
+    if (button == nullptr || !button->IsActiveAndEnabled() || !button->Interactable()) return nullptr;
+    return button;
+}
 
 void UI_Scene::Init() { Managers::UI().SetCanvas(GetGameObject(), false); }
 
@@ -52,6 +58,7 @@ engine::GameObject& UIManager::Root() {
         return *root;
     }
     engine::GameObject& root = engine::GameObject::Create("@UI_Root");
+    root.AddComponent<BackKey>();
     _root = &root;
     return root;
 }
@@ -101,6 +108,19 @@ void UIManager::ClosePopupUI() {
     _popupStack.pop_back();
     Managers::Resource().Destroy(&popup->GetGameObject(), 0.0f);
     --_order;
+}
+
+bool UIManager::PressBack() {
+    std::vector<UI_Base*> topFirst;
+    for (UI_Popup* popup : Popups()) topFirst.insert(topFirst.begin(), popup);
+    if (UI_Scene* screen = _sceneUI.Get()) topFirst.push_back(screen);
+    for (UI_Base* screen : topFirst) {
+        if (engine::Button* close = screen->BackButton()) {
+            close->onClick.Invoke();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<UI_Popup*> UIManager::Popups() {

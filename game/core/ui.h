@@ -65,6 +65,10 @@ class UI_Base : public engine::Component {
 public:
     virtual void Init() = 0;
 
+    // The close button the phone's back key presses: this screen's own
+    // close, when it has one and shows it now; otherwise nothing.
+    virtual engine::Button* BackButton() const { return nullptr; }
+
     // Binds the widgets of kind T (engine::GameObject for plain objects)
     // named by the members of E, searching this object and everything below
     // it, inactive objects included. A kind binds once per screen.
@@ -96,6 +100,9 @@ public:
     engine::Image* GetImage(E member) const { return Get<engine::Image>(member); }
 
 protected:
+    // `button` when it shows and can be pressed, else nothing.
+    static engine::Button* IfShown(engine::Button* button);
+
     template <class T>
     bool BindNames(std::span<const std::string_view> names) {
         const std::type_index kind(typeid(T));
@@ -248,6 +255,10 @@ public:
     void ClosePopupUI(UI_Popup* popup);
     // Closes the topmost popup.
     void ClosePopupUI();
+    // The phone's back key: presses the close of the topmost popup that has
+    // one and shows it (the screen's own popups lie under every UI_Popup);
+    // false, with nothing pressed, when none does.
+    bool PressBack();
 
     UI_Scene* SceneUI() const { return _sceneUI.Get(); }
     // Open popups, the bottom one first.

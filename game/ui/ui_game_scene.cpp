@@ -1,6 +1,7 @@
 #include "game/ui/ui_game_scene.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
@@ -97,6 +98,18 @@ std::vector<std::string> UI_GameScene::OpenPanels() const {
         if (image != nullptr && image->GetGameObject().ActiveInHierarchy()) open.push_back(image->GetGameObject().Name());
     }
     return open;
+}
+
+engine::Button* UI_GameScene::BackButton() const {
+    // Top first, as OpenPanels draws them.
+    const std::pair<Images, Buttons> closes[] = {{Images::SettingPopup, Buttons::SettingExitBtn},
+                                                 {Images::NewLevelPopup, Buttons::NewLevelNTBtn}};
+    for (const auto& [panel, close] : closes) {
+        const engine::Image* image = GetImage(panel);
+        if (image == nullptr || !image->GetGameObject().ActiveInHierarchy()) continue;
+        if (engine::Button* button = IfShown(GetButton(close))) return button;
+    }
+    return nullptr;
 }
 
 void UI_GameScene::SetActive(Images image, bool active) {

@@ -84,6 +84,9 @@ public:
     // The screen's own popups that are open now (settings, boss intro,
     // new level, ending), in drawing order; they sit below UI_Popups.
     std::vector<std::string> OpenPanels() const;
+    // The close of the topmost open panel that has one and shows it: the
+    // settings' exit, the new-level popup's no-thanks once it appears.
+    engine::Button* BackButton() const override;
     // The multiplier of the roulette field at an arrow's anchored x.
     static int RouletteFieldAt(float arrowX, float leftPivot, float rightPivot);
     int RouletteValue() const { return _rouletteValue; }

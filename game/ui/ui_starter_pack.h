@@ -17,6 +17,7 @@ public:
     UI_ENUM(Buttons, StarterPackExitBtn, RVBtn)
 
     void Init() override;
+    engine::Button* BackButton() const override { return IfShown(GetButton(Buttons::StarterPackExitBtn)); }
     // The reward of one watched video.
     void AddRVCount();
     void Close();

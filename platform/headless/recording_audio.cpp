@@ -22,6 +22,7 @@ bool RecordingAudioBackend::IsPlaying(engine::VoiceId voice) const {
 }
 
 void RecordingAudioBackend::Advance(double seconds) {
+    if (_paused) return;
     _clock += seconds;
     std::erase_if(_voices, [&](const auto& entry) { return !entry.second.loop && _clock >= entry.second.endsAt; });
 }

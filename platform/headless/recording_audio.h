@@ -28,8 +28,10 @@ public:
     void Stop(engine::VoiceId voice) override;
     void SetVolume(engine::VoiceId voice, float volume) override;
     bool IsPlaying(engine::VoiceId voice) const override;
+    void SetPaused(bool paused) override { _paused = paused; }
+    bool Paused() const { return _paused; }
 
-    // Moves the clock that voices run out by.
+    // Moves the clock that voices run out by, unless paused.
     void Advance(double seconds);
 
     // The newest sounds (see engine::Journal); the next index is Count().
@@ -47,6 +49,7 @@ private:
     std::unordered_map<engine::VoiceId, Voice> _voices;
     engine::VoiceId _next = 0;
     double _clock = 0.0;
+    bool _paused = false;
 };
 
 }  // namespace platform

@@ -1090,6 +1090,19 @@ void GlRenderer::EndFrame() {
     if (_frame % kEvictAfterFrames == 0) Evict();
 }
 
+void GlRenderer::ShowCapture(glm::ivec2 windowPixels, glm::ivec2 origin) {
+    if (_captureBuffer == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowPixels.x, windowPixels.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _captureBuffer);
+    glBlitFramebuffer(0, 0, _captureSize.x, _captureSize.y, origin.x, origin.y, origin.x + _captureSize.x,
+                      origin.y + _captureSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 bool GlRenderer::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     if (_captureBuffer == 0) return false;
     width = _captureSize.x;

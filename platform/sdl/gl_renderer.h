@@ -61,6 +61,10 @@ public:
     // Resolves a multisampled frame into its target.
     void EndFrame();
 
+    // Shows the last frame drawn to Target::Capture on the window, its
+    // lower left corner at `origin` (pixels from the lower left), on black
+    // elsewhere: the letterboxed game.
+    void ShowCapture(glm::ivec2 windowPixels, glm::ivec2 origin);
     // The last frame drawn to Target::Capture, RGBA rows top first.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 

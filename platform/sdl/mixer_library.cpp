@@ -28,6 +28,8 @@ std::string Resolve(void* object, MixerLibrary& mixer) {
     bind(mixer.HaltChannel, "Mix_HaltChannel");
     bind(mixer.Volume, "Mix_Volume");
     bind(mixer.Playing, "Mix_Playing");
+    bind(mixer.Pause, "Mix_Pause");
+    bind(mixer.Resume, "Mix_Resume");
     return missing;
 }
 

@@ -20,6 +20,8 @@ struct MixerLibrary {
     decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
     decltype(&::Mix_Volume) Volume = nullptr;
     decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
 
     // The library once loaded for the whole process, or null with the reason
     // in `error`. Safe to call from any thread.

@@ -125,6 +125,7 @@ engine::VoiceId SdlAudio::Play(const engine::VoiceRequest& request) {
         return 0;
     }
     _mixer->Volume(channel, MixVolume(request.volume));
+    if (_paused) _mixer->Pause(channel);
     const engine::VoiceId voice = _nextVoice++;
     _channelVoice[static_cast<std::size_t>(channel)] = voice;
     return voice;
@@ -152,6 +153,19 @@ void SdlAudio::SetVolume(engine::VoiceId voice, float volume) {
 bool SdlAudio::IsPlaying(engine::VoiceId voice) const {
     const int channel = ChannelOf(voice);
     return channel >= 0 && _mixer->Playing(channel) != 0;
+}
+
+void SdlAudio::SetPaused(bool paused) {
+    Ready();
+    _paused = paused;
+    if (!_open) return;
+    // -1: every channel, those that are free included, so that nothing
+    // started before the pause is let go by a channel's reuse.
+    if (paused) {
+        _mixer->Pause(-1);
+    } else {
+        _mixer->Resume(-1);
+    }
 }
 
 }  // namespace platform

@@ -41,6 +41,7 @@ public:
     void Stop(engine::VoiceId voice) override;
     void SetVolume(engine::VoiceId voice, float volume) override;
     bool IsPlaying(engine::VoiceId voice) const override;
+    void SetPaused(bool paused) override;
 
 private:
     struct Converted {
@@ -68,6 +69,7 @@ private:
     std::unordered_map<const engine::AudioClip*, Converted> _clips;
     std::vector<engine::VoiceId> _channelVoice;  // by mixer channel
     engine::VoiceId _nextVoice = 1;
+    bool _paused = false;
 };
 
 }  // namespace platform

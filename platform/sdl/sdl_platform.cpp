@@ -18,6 +18,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_list.h"
 #include "engine/input/input.h"
+#include "engine/lifecycle/app_lifecycle.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_draw_list.h"
 #include "platform/sdl/gl_worker.h"
@@ -29,6 +30,24 @@ namespace {
 // Below this many cores a second drawing thread only takes the raster
 // threads' turns: with four, a run's frames took 30 % longer.
 constexpr int kSplitFromCores = 8;
+// A remembered window is never opened smaller than this.
+constexpr glm::ivec2 kMinimumWindow{180, 320};
+// How long a paused game's loop sleeps for events: a third of the frames
+// and their work, and still short enough that the steps (at most four a
+// frame) count the whole of real time.
+constexpr int kPausedWaitMs = 50;
+
+// The usable area of every display, the primary first.
+std::vector<DesktopRect> Displays() {
+    std::vector<DesktopRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        displays.push_back({{bounds.x, bounds.y}, {bounds.w, bounds.h}});
+    }
+    return displays;
+}
 
 }  // namespace
 
@@ -55,13 +74,24 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
-    platform->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    glm::ivec2 position{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    glm::ivec2 size{settings.width, settings.height};
+    if (settings.placement) {
+        const DesktopRect placed = PlaceOnDisplays(settings.placement->windowed, Displays(), kMinimumWindow);
+        position = placed.position;
+        size = placed.size;
+    }
+    platform->_window = SDL_CreateWindow(settings.title.c_str(), position.x, position.y, size.x, size.y, flags);
     if (platform->_window == nullptr) {
         error = fmt::format("no window: {}", SDL_GetError());
         return nullptr;
     }
     SetWindowIcon(platform->_window);
+    platform->_letterboxAspect = settings.letterboxAspect;
+    platform->NotePlacement();
+    if (settings.placement && settings.placement->fullscreen) platform->ToggleFullscreen();
+    // Told only of changes from here on.
+    platform->_placementChanged = settings.placementChanged;
     platform->_context = SDL_GL_CreateContext(platform->_window);
     if (platform->_context == nullptr) {
         error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
@@ -84,11 +114,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformSettings& sett
         platform->_audio = std::make_unique<SdlAudio>();
         engine::Audio::SetBackend(platform->_audio.get());
     }
-    const glm::ivec2 size = platform->WindowSize();
-    engine::Screen::SetSize(size.x, size.y);
+    const DesktopRect area = platform->GameArea();
+    engine::Screen::SetSize(area.size.x, area.size.y);
     platform->_counterFrequency = SDL_GetPerformanceFrequency();
     const GlRenderer& renderer = *platform->_renderer;
-    engine::Log::Info(fmt::format("Window {} x {} on {}, OpenGL {} ({}{})", size.x, size.y,
+    const DesktopRect& windowed = platform->_placement.windowed;
+    engine::Log::Info(fmt::format("Window {} x {} at {}, {}{} on {}, OpenGL {} ({}{})", windowed.size.x,
+                                  windowed.size.y, windowed.position.x, windowed.position.y,
+                                  platform->Fullscreen() ? fmt::format(", fullscreen, the game {} x {}", area.size.x,
+                                                                       area.size.y)
+                                                         : std::string(),
                                   SDL_GetCurrentVideoDriver(),
                                   reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer.RendererName(),
                                   renderer.Software() ? ", software" : ""));
@@ -138,8 +173,50 @@ glm::ivec2 SdlPlatform::WindowSize() const {
 
 void SdlPlatform::ResizeWindow(glm::ivec2 size) { SDL_SetWindowSize(_window, size.x, size.y); }
 
+bool SdlPlatform::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlPlatform::ToggleFullscreen() {
+    const bool fullscreen = !Fullscreen();
+    // The desktop's own mode on the window's display: no mode switch, and
+    // the letterbox does the rest.
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::Log::Warning(fmt::format("Fullscreen {}: {}", fullscreen ? "refused" : "cannot be left", SDL_GetError()));
+        return;
+    }
+    if (!fullscreen) {
+        // Not every driver gives the window its size back by itself.
+        const DesktopRect& windowed = _placement.windowed;
+        SDL_SetWindowSize(_window, windowed.size.x, windowed.size.y);
+        SDL_SetWindowPosition(_window, windowed.position.x, windowed.position.y);
+    }
+    engine::Log::Info(fullscreen ? "Fullscreen" : "Windowed");
+    NotePlacement();
+}
+
+DesktopRect SdlPlatform::GameArea() const {
+    const glm::ivec2 window = WindowSize();
+    return Fullscreen() ? LetterboxArea(window, _letterboxAspect) : DesktopRect{{0, 0}, window};
+}
+
+void SdlPlatform::NotePlacement() {
+    WindowPlacement now = _placement;
+    now.fullscreen = Fullscreen();
+    // A fullscreen window's own size and place are the display's: the
+    // window to come back to is the one before.
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if (!now.fullscreen && (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) == 0) {
+        SDL_GetWindowPosition(_window, &now.windowed.position.x, &now.windowed.position.y);
+        now.windowed.size = WindowSize();
+    }
+    if (now == _placement) return;
+    _placement = now;
+    if (_placementChanged) _placementChanged(_placement);
+}
+
 bool SdlPlatform::PumpEvents(engine::World& world) {
     ApplyFrameSettings(world);
+    // Paused, the loop waits for the window instead of spinning its frames.
+    if (world.Paused()) SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
     bool running = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -147,11 +224,49 @@ bool SdlPlatform::PumpEvents(engine::World& world) {
         HandleEvent(world, event);
     }
     // A resize that arrived without its event (some drivers) still re-lays out the UI.
-    const glm::ivec2 size = WindowSize();
+    const glm::ivec2 size = GameArea().size;
     if (size.x != engine::Screen::Width() || size.y != engine::Screen::Height()) {
         engine::Screen::SetSize(size.x, size.y);
     }
     return running;
+}
+
+void SdlPlatform::PressKey(engine::World& world, std::string_view key) { HandleKey(world, key, false); }
+
+void SdlPlatform::HandleKey(engine::World& world, std::string_view key, bool alt) {
+    if (key == "F11" || (alt && (key == "Return" || key == "Keypad Enter"))) {
+        ToggleFullscreen();
+        return;
+    }
+    world.System<engine::Input>().EnqueueKey(std::string(key));
+}
+
+void SdlPlatform::HandleWindowEvent(engine::World& world, const SDL_Event& event) {
+    // Only the game's own window: the drawing worker may have a hidden one.
+    if (event.window.windowID != SDL_GetWindowID(_window)) return;
+    engine::AppLifecycle& life = world.System<engine::AppLifecycle>();
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const DesktopRect area = GameArea();
+            engine::Screen::SetSize(area.size.x, area.size.y);
+            NotePlacement();
+            break;
+        }
+        case SDL_WINDOWEVENT_MOVED: NotePlacement(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: life.Report(engine::AppEvent::Minimised); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (life.Minimised()) life.Report(engine::AppEvent::Restored);
+            NotePlacement();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!life.Focused()) life.Report(engine::AppEvent::FocusGained);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (life.Focused()) life.Report(engine::AppEvent::FocusLost);
+            break;
+        default: break;
+    }
 }
 
 int SdlPlatform::FingerNumber(std::int64_t touchFinger, bool down) {
@@ -169,22 +284,23 @@ void SdlPlatform::HandleEvent(engine::World& world, const SDL_Event& event) {
     using Action = engine::PointerEvent::Action;
     engine::Input& input = world.System<engine::Input>();
     const glm::vec2 window(WindowSize());
+    // The game's screen starts where its area does (to the right of a letterbox bar).
+    const glm::vec2 origin(GameArea().position);
     switch (event.type) {
-        case SDL_WINDOWEVENT:
-            // Only the game's own window: the drawing worker may have a hidden one.
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.windowID == SDL_GetWindowID(_window)) {
-                engine::Screen::SetSize(event.window.data1, event.window.data2);
-            }
+        case SDL_WINDOWEVENT: HandleWindowEvent(world, event); break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) break;
+            HandleKey(world, SDL_GetKeyName(event.key.keysym.sym), (event.key.keysym.mod & KMOD_ALT) != 0);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             input.Enqueue({event.type == SDL_MOUSEBUTTONDOWN ? Action::Down : Action::Up,
-                           glm::vec2(event.button.x, event.button.y), 0});
+                           glm::vec2(event.button.x, event.button.y) - origin, 0});
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.Enqueue({Action::Move, glm::vec2(event.motion.x, event.motion.y), 0});
+            input.Enqueue({Action::Move, glm::vec2(event.motion.x, event.motion.y) - origin, 0});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -195,7 +311,7 @@ void SdlPlatform::HandleEvent(engine::World& world, const SDL_Event& event) {
                                   : event.type == SDL_FINGERUP ? Action::Up
                                                                : Action::Move;
             // Touch positions come as fractions of the window.
-            input.Enqueue({action, glm::vec2(event.tfinger.x, event.tfinger.y) * window, finger});
+            input.Enqueue({action, glm::vec2(event.tfinger.x, event.tfinger.y) * window - origin, finger});
             if (action == Action::Up) _fingers.erase(event.tfinger.fingerId);
             break;
         }
@@ -252,8 +368,16 @@ float SdlPlatform::NextFrameSeconds() {
 }
 
 void SdlPlatform::Present(engine::World& world) {
-    const glm::ivec2 size = WindowSize();
-    SDL_GL_GetDrawableSize(_window, &_drawnPixels.x, &_drawnPixels.y);
+    // Nothing of a minimised window is seen.
+    if (_presented && (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0) return;
+    const DesktopRect area = GameArea();
+    const glm::ivec2 size = area.size;
+    glm::ivec2 windowPixels{0};
+    SDL_GL_GetDrawableSize(_window, &windowPixels.x, &windowPixels.y);
+    const glm::vec2 pixelsPerPoint = glm::vec2(windowPixels) / glm::vec2(glm::max(WindowSize(), glm::ivec2(1)));
+    _drawnPixels = glm::ivec2(glm::round(glm::vec2(size) * pixelsPerPoint));
+    _letterboxPixels = glm::ivec2(glm::round(glm::vec2(area.position) * pixelsPerPoint));
+    _windowPixels = windowPixels;
     _drawnScreen = size;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
 
@@ -275,7 +399,13 @@ void SdlPlatform::Present(engine::World& world) {
                                                             over->cullingMask, static_cast<float>(_drawnPixels.y));
         if (list.Size() > 0) _overUi.push_back(std::move(list));
     }
-    Draw(GlRenderer::Target::Window);
+    if (Letterboxed()) {
+        // Drawn offscreen at the game's size and put between the bars.
+        Draw(GlRenderer::Target::Capture);
+        _renderer->ShowCapture(_windowPixels, _letterboxPixels);
+    } else {
+        Draw(GlRenderer::Target::Window);
+    }
     // Drawn to the end before the cap's wait: the software renderer's threads
     // then rest while it sleeps instead of crowding out its wake-up, and the
     // frame's work counts its drawing on every video driver (a swap to an
@@ -303,7 +433,22 @@ bool SdlPlatform::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& he
     if (!_presented) return false;
     // The window's own buffer is gone once swapped; the kept lists draw the same picture.
     Draw(GlRenderer::Target::Capture);
-    return _renderer->ReadFrame(rgba, width, height);
+    if (!_renderer->ReadFrame(rgba, width, height)) return false;
+    if (!Letterboxed()) return true;
+    // The whole window as it is seen: the game between black bars.
+    std::vector<std::uint8_t> game = std::move(rgba);
+    const glm::ivec2 at = glm::clamp(_letterboxPixels, glm::ivec2(0), glm::max(_windowPixels - glm::ivec2(width, height), glm::ivec2(0)));
+    const int rows = std::min(height, _windowPixels.y - at.y);
+    const int columns = std::min(width, _windowPixels.x - at.x);
+    rgba.assign(static_cast<std::size_t>(_windowPixels.x) * _windowPixels.y * 4, 0);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (int y = 0; y < rows; ++y) {
+        std::copy_n(game.begin() + static_cast<std::ptrdiff_t>(y) * width * 4, static_cast<std::ptrdiff_t>(columns) * 4,
+                    rgba.begin() + (static_cast<std::ptrdiff_t>(at.y + y) * _windowPixels.x + at.x) * 4);
+    }
+    width = _windowPixels.x;
+    height = _windowPixels.y;
+    return true;
 }
 
 bool SdlPlatform::SaveScreenshot(const std::filesystem::path& path) {

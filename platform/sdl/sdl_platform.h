@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/wake_margin.h"
+#include "platform/sdl/window_placement.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -39,6 +41,14 @@ struct SdlPlatformSettings {
     std::filesystem::path fontCache;
     // Where the linked programs are kept between starts; none, built at each start.
     std::filesystem::path programCache;
+    // Where the window was left last time (its size instead of width and
+    // height), brought onto a display that exists; none, centred.
+    std::optional<WindowPlacement> placement;
+    // Told whenever the window is moved, resized or made fullscreen or not.
+    std::function<void(const WindowPlacement&)> placementChanged;
+    // Fullscreen, the game keeps at most this width for its height (the
+    // portrait reference's), between black bars.
+    float letterboxAspect = 1080.0f / 1920.0f;
 };
 
 // The desktop backend: a resizable window with an OpenGL 3.3 core context,
@@ -71,6 +81,15 @@ public:
 
     glm::ivec2 WindowSize() const;
     void ResizeWindow(glm::ivec2 size);
+    // F11 and Alt+Enter: fullscreen on the window's display, or back.
+    void ToggleFullscreen();
+    bool Fullscreen() const;
+    // The part of the window the game fills, in window coordinates: all of
+    // it, or fullscreen its letterboxed column. The engine's screen is its size.
+    DesktopRect GameArea() const;
+    const WindowPlacement& Placement() const { return _placement; }
+    // A key of the window's keyboard, by SDL's name of it.
+    void PressKey(engine::World& world, std::string_view key) override;
     GlRenderer& Renderer() { return *_renderer; }
     SdlAudio* Audio() { return _audio.get(); }
 
@@ -82,6 +101,10 @@ private:
     void Draw(GlRenderer::Target target);
     void WaitForTargetFrameRate();
     void HandleEvent(engine::World& world, const SDL_Event& event);
+    void HandleWindowEvent(engine::World& world, const SDL_Event& event);
+    void HandleKey(engine::World& world, std::string_view key, bool alt);
+    // Notes where the window is now and tells the settings' listener.
+    void NotePlacement();
     // Touch fingers as small numbers, the first one down 0, so the mouse and a
     // finger read the same to the engine.
     int FingerNumber(std::int64_t touchFinger, bool down);
@@ -99,8 +122,11 @@ private:
     std::vector<engine::UiDrawItem> _ui;
     // What the cameras drawn over the widgets show, in scene order.
     std::vector<engine::RenderList> _overUi;
-    glm::ivec2 _drawnPixels{0};
+    glm::ivec2 _drawnPixels{0};  // the game's part of the window
     glm::ivec2 _drawnScreen{0};
+    glm::ivec2 _windowPixels{0};
+    glm::ivec2 _letterboxPixels{0};  // where the game's part starts, from the left
+    bool Letterboxed() const { return _drawnPixels != _windowPixels; }
 
     std::uint64_t _counterFrequency = 1;
     std::uint64_t _lastFrameCounter = 0;
@@ -108,6 +134,9 @@ private:
     WakeMargin _wakeMargin;
     int _targetFrameRate = -1;
     int _vSyncCount = -2;  // none applied yet
+    WindowPlacement _placement;
+    std::function<void(const WindowPlacement&)> _placementChanged;
+    float _letterboxAspect = 1.0f;
 };
 
 }  // namespace platform

@@ -57,6 +57,8 @@ public:
     void SetAdAvailable(bool available) { _available = available; }
     void SetFailInitialization(bool fail) { _failInit = fail; }
     bool AdAvailable() const { return _available; }
+    // What the app's last pause or resume handed over.
+    bool Paused() const { return _paused; }
     int Shows() const { return _shows; }
     // What the network was handed: the do-not-sell flag and US privacy string.
     bool DoNotSell() const { return _doNotSell; }

@@ -57,11 +57,11 @@ private:
     HandlerList<>::Token _initialized = 0, _initFailed = 0, _interstitialHidden = 0;
 };
 
-// Passes the app's pause and resume to the audio-logo network. The platform
-// raises them through OnApplicationPause.
+// Passes the app's pause and resume to the audio-logo network, as the
+// engine sends them.
 class ApplicationLifecycleTracker final : public engine::Component {
 public:
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
 
 protected:
     bool TakesFrameSteps() const override { return false; }

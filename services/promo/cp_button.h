@@ -26,8 +26,8 @@ public:
     int MediaIndex() const { return _mediaIndex; }
     void ShuffleVideo();
     void LinkToStore();
-    // The platform's focus changes.
-    void OnApplicationFocus(bool focused);
+    // The app's focus changes, as the engine sends them.
+    void OnApplicationFocus(bool focused) override;
 
 protected:
     void Awake() override;

@@ -243,7 +243,7 @@ TEST_F(SceneCommands, ObjectAndCellTargetsProjectThroughTheMainCamera) {
 
 TEST_F(SceneCommands, StateFieldsAreAnsweredByStateAndWaitedForByUntil) {
     automation.AddStateField("Clicks", [this] { return Json(clicks); });
-    EXPECT_EQ(Ok({{"cmd", "state"}}), (Json{{"ok", true}, {"frame", 0}, {"time", 0.0}, {"Clicks", 0}}));
+    EXPECT_EQ(Ok({{"cmd", "state"}}), (Json{{"ok", true}, {"frame", 0}, {"time", 0.0}, {"Clicks", 0}, {"Paused", false}}));
     Ok({{"cmd", "tap"}, {"target", {{"widget", "SpawnBtn"}}}});
     EXPECT_EQ(Ok({{"cmd", "until"}, {"state", "Clicks"}, {"equals", 1}, {"timeout", 1}})["frame"], 2);
     EXPECT_THAT(Error({{"cmd", "until"}, {"state", "Clicks"}, {"equals", 2}, {"timeout", 0.1}}),

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include <glm/glm.hpp>
+
 #include "game_process.h"
 #include "tests/support/gl_driver.h"
 
@@ -151,6 +153,52 @@ TEST_F(Window, AntialiasingChosenOnTheCommandLineIsStoredForLaterRuns) {
     const Exit bad = run({"--antialiasing", "sometimes"});
     EXPECT_NE(bad.status, 0);
     EXPECT_NE(bad.err.find("--antialiasing: sometimes not in {on,off,auto}"), std::string::npos) << bad.err;
+}
+
+// Width and height of a PNG, from its header.
+glm::ivec2 PngSize(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto big = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    return {big(16), big(20)};
+}
+
+// Where the window was left, it opens again: on a display that exists, and
+// fullscreen when it was left so.
+TEST_F(Window, TheWindowsPlaceSizeAndFullscreenAreKeptAndBroughtOntoADisplay) {
+    const auto data = dir.Path() / "placed";
+    const auto fixture = dir.Path() / "lost.json";
+    // Left on a display that is not there now.
+    std::ofstream(fixture) << R"({"WindowX": 5000, "WindowY": 4000, "WindowWidth": 300, "WindowHeight": 500})";
+    const Exit lost = RunMergelane({"--frames", "1", "--prefs", fixture.string(), "--data-dir", data.string()});
+    ASSERT_EQ(lost.status, 0) << lost.err;
+    const auto opened = lost.err.find("Window 300 x 500 at ");
+    ASSERT_NE(opened, std::string::npos) << lost.err;
+    EXPECT_EQ(lost.err.find("Window 300 x 500 at 5000"), std::string::npos) << "moved onto a display";
+
+    {
+        Game game({.args = {}, .dataDir = data});
+        game.Ok({{"cmd", "step"}, {"frames", 2}});
+        game.Ok({{"cmd", "key"}, {"key", "F11"}});
+        game.Ok({{"cmd", "quit"}});
+        EXPECT_EQ(game.WaitExit().status, 0);
+    }
+    Game game({.args = {}, .dataDir = data});
+    EXPECT_TRUE(game.LogContains("fullscreen, the game")) << game.Stderr();
+    const Json stored = game.Ok({{"cmd", "prefs"}})["stored"];
+    EXPECT_EQ(stored["WindowFullscreen"], 1) << stored.dump();
+    EXPECT_EQ(stored["WindowWidth"], 300) << "the window to come back to";
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    const auto shot = dir.Path() / "fullscreen.png";
+    game.Ok({{"cmd", "screenshot"}, {"path", shot.string()}});
+    const glm::ivec2 display = PngSize(shot);
+    EXPECT_GT(display.x, 300);
+    game.Ok({{"cmd", "key"}, {"key", "F11"}});
+    game.Ok({{"cmd", "step"}, {"frames", 2}});
+    game.Ok({{"cmd", "screenshot"}, {"path", shot.string()}});
+    EXPECT_EQ(PngSize(shot), glm::ivec2(300, 500));
+    EXPECT_EQ(game.Ok({{"cmd", "prefs"}})["pending"]["WindowFullscreen"], 0);
 }
 
 }  // namespace

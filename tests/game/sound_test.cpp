@@ -33,6 +33,7 @@ public:
     void Stop(engine::VoiceId) override {}
     void SetVolume(engine::VoiceId, float) override {}
     bool IsPlaying(engine::VoiceId) const override { return false; }
+    void SetPaused(bool) override {}
 
     std::vector<Played> played;
 

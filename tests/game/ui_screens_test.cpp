@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board/grid_manager.h"
@@ -194,6 +195,41 @@ TEST_F(ScreensTest, TheNewLevelPopupsButtonsByLevelAndARestartForANewerLevel) {
     StepSeconds(1.2f);
     EXPECT_TRUE(Shown("NewLevelNTBtn"));
     EXPECT_FALSE(Shown("NewLevelNormalGetBtn"));
+}
+
+TEST_F(ScreensTest, EscapeClosesTheTopmostPopupWhoseCloseShowsAndNothingElse) {
+    StartAt(1);
+    const auto escape = [this] {
+        engine::Input::Current().EnqueueKey("Escape");
+        Step();
+    };
+    escape();
+    EXPECT_EQ(Popups(), nlohmann::json::array());
+
+    // The starter pack over the settings: the topmost closes first.
+    Press("SettingBtn");
+    Screen().OpenStarterPack();
+    StepSeconds(0.4f);
+    ASSERT_EQ(Popups(), nlohmann::json::array({"SettingPopup", "UI_StarterPack"}));
+    escape();
+    StepSeconds(0.4f);
+    EXPECT_EQ(Popups(), nlohmann::json::array({"SettingPopup"}));
+    escape();
+    EXPECT_EQ(Popups(), nlohmann::json::array());
+
+    // The new-level popup's no-thanks comes late: until it shows, the key
+    // does nothing, and then it is pressed.
+    Screen().ShowNewLevelPopup(5);
+    StepSeconds(0.5f);
+    ASSERT_FALSE(Shown("NewLevelNTBtn"));
+    escape();
+    EXPECT_EQ(Popups(), nlohmann::json::array({"NewLevelPopup"}));
+    StepSeconds(2.0f);
+    ASSERT_TRUE(Shown("NewLevelNTBtn"));
+    escape();
+    StepSeconds(0.5f);
+    EXPECT_EQ(Popups(), nlohmann::json::array());
+    EXPECT_TRUE(Find<engine::Button>("StartBtn")->Interactable());
 }
 
 TEST_F(ScreensTest, TheNewLevelRewardFillsTheBoardFirstAndKeepsTheRestInTheReserve) {

@@ -70,6 +70,27 @@ TEST(SdlAudio, APlayedClipReachesTheDeviceAsSound) {
     EXPECT_GT(loud, 8000u) << "of " << samples.size() << " samples written";
 }
 
+// Paused, a voice is held where it is, as is one started meanwhile; both
+// play out once resumed.
+TEST(SdlAudio, PausedVoicesAreHeldAndPlayOutWhenResumed) {
+    AudioSubsystemDown();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    SdlAudio audio;
+    ASSERT_TRUE(audio.IsOpen());
+    const auto clip = Tone(0.05);
+    const engine::VoiceId before = audio.Play({.clip = clip, .channel = "Effect0"});
+    audio.SetPaused(true);
+    const engine::VoiceId during = audio.Play({.clip = clip, .channel = "Effect1"});
+    SDL_Delay(400);
+    EXPECT_TRUE(audio.IsPlaying(before));
+    EXPECT_TRUE(audio.IsPlaying(during));
+    audio.SetPaused(false);
+    for (int wait = 0; wait < 100 && (audio.IsPlaying(before) || audio.IsPlaying(during)); ++wait) SDL_Delay(20);
+    EXPECT_FALSE(audio.IsPlaying(before));
+    EXPECT_FALSE(audio.IsPlaying(during));
+}
+
 TEST(SdlAudio, LoopsUntilStoppedAndVoicesOverlap) {
     AudioSubsystemDown();
     setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/core/random.h"
+#include "engine/lifecycle/app_lifecycle.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "services/promo/cp_button.h"
@@ -101,9 +102,15 @@ TEST_F(PromoTest, LosingFocusStopsTheClipAndRegainingItPicksAgain) {
     ASSERT_TRUE(player->IsPlaying());
     StepSeconds(0.15);
     EXPECT_EQ(button->GetComponent<engine::Image>()->sprite, "only_1");
-    button->OnApplicationFocus(false);
+    // As the window reports it; running in the background, the game goes on
+    // without the clip.
+    engine::AppLifecycle& life = world.System<engine::AppLifecycle>();
+    life.SetRunsInBackground(true);
+    life.Report(engine::AppEvent::FocusLost);
     EXPECT_FALSE(player->IsPlaying());
-    button->OnApplicationFocus(true);
+    StepSeconds(0.15);
+    EXPECT_FALSE(player->IsPlaying());
+    life.Report(engine::AppEvent::FocusGained);
     EXPECT_TRUE(player->IsPlaying());
     button->GetGameObject().SetActive(false);
     EXPECT_FALSE(player->IsPlaying());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera.h"
+#include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "sandbox/core/screen_cover.h"
@@ -37,6 +38,29 @@ TEST(ScreenCover, CamerasOverTheWidgetsStayOffUntilTheLastCoverGoes) {
     // One that was off before any cover stays off.
     EXPECT_FALSE(off.Enabled());
     EXPECT_TRUE(main.Enabled());
+}
+
+// The back key under a test ad is the ad's: the popups under it keep theirs.
+TEST(ScreenCover, TheGameReadsNoKeyWhileACoverIsUp) {
+    engine::World world("Game");
+    engine::Input& input = world.System<engine::Input>();
+    const auto escape = [&] {
+        input.EnqueueKey("Escape");
+        world.Step(1.0f / 60.0f);
+        world.FlushDestroyed();
+        return input.KeyPressed("Escape");
+    };
+    EXPECT_TRUE(escape());
+    engine::GameObject& ad = world.CreateObject("Ad");
+    ad.AddComponent<ScreenCover>();
+    engine::GameObject& dialog = world.CreateObject("Dialog");
+    dialog.AddComponent<ScreenCover>();
+    EXPECT_FALSE(escape());
+    world.Destroy(ad);
+    EXPECT_FALSE(escape());
+    world.Destroy(dialog);
+    world.FlushDestroyed();
+    EXPECT_TRUE(escape());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "ads_fixture.h"
+#include "engine/lifecycle/app_lifecycle.h"
 #include "services/ads/mediation_events.h"
 #include "services/ads/play_on.h"
 #include "services/outside/ad_mediation.h"
@@ -66,6 +67,22 @@ TEST_F(PlayOnTest, WithoutTheAutomaticShowTheGameShowsItAndItsRevenueGoesPerImpr
     // The network reports per thousand impressions.
     EXPECT_DOUBLE_EQ((*revenue)["params"]["amount"].get<double>(), 0.0025);
     EXPECT_EQ((*revenue)["params"]["currency"], "USD");
+}
+
+TEST_F(PlayOnTest, EachPauseAndResumeOfTheAppIsLoggedAndHandedToTheNetwork) {
+    StartPlayOn(2);
+    engine::AppLifecycle& life = world.System<engine::AppLifecycle>();
+    life.Report(engine::AppEvent::FocusLost);
+    EXPECT_TRUE(sandbox->AudioLogo().Paused());
+    EXPECT_EQ(CountLog("[KESTRUNE][INFO] PlayOn OnApplicationPause(True)"), 1);
+    // Minimised as well: still one pause.
+    life.Report(engine::AppEvent::Minimised);
+    life.Report(engine::AppEvent::FocusGained);
+    EXPECT_TRUE(sandbox->AudioLogo().Paused());
+    life.Report(engine::AppEvent::Restored);
+    EXPECT_FALSE(sandbox->AudioLogo().Paused());
+    EXPECT_EQ(CountLog("[KESTRUNE][INFO] PlayOn OnApplicationPause(True)"), 1);
+    EXPECT_EQ(CountLog("[KESTRUNE][INFO] PlayOn OnApplicationPause(False)"), 1);
 }
 
 TEST_F(PlayOnTest, TheAudioLogoAndBillboardNetworksGetTheConsent) {
