@@ -17,7 +17,11 @@ void BuildBoardScene() {
     engine::GameObject& zone = engine::GameObject::Create("GridZone");
     zone.GetTransform().SetPosition({0.0f, 0.01f, 0.0f});
     zone.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    zone.AddComponent<engine::SpriteRenderer>().sortingOrder = 1;
+    // Off until the stage's lay-out gives it its plate: a sprite renderer
+    // without a sprite draws a white square, there on the lane in the lobby.
+    auto& plate = zone.AddComponent<engine::SpriteRenderer>();
+    plate.sortingOrder = 1;
+    plate.SetEnabled(false);
     engine::GameObject& dark = engine::GameObject::Create("BlackFloor", &zone.GetTransform());
     // Solid and a little below the tiles (local +z is world down here), so
     // that the see-through tile plate always draws over it.

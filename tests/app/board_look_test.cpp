@@ -182,6 +182,21 @@ TEST_F(BoardLook, AStillBoardDrawsTheSameFrameAfterFrame) {
     }
 }
 
+// Before the board has been laid out once its plate has no sprite, and it
+// shows nothing (not a white square on the lane).
+TEST_F(BoardLook, TheLobbyOfAFreshStartShowsNoPlateYet) {
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt(game::PrefKeys::Level, 3);
+    engine::Prefs::SetInt(game::PrefKeys::TutorialDone, 2);
+    Start();
+    Run(40);
+    ASSERT_TRUE(game::Managers::Game()->IsLobby());
+    Shot("lobby_fresh_start.png");
+    const glm::vec2 origin = Screen({0.0f, 0.0f, 0.0f});
+    const Pixels around = Read(origin - 24.0f, origin + 24.0f);
+    EXPECT_EQ(around.Count([](glm::ivec3 c) { return glm::all(glm::greaterThanEqual(c, glm::ivec3(245))); }), 0);
+}
+
 TEST_F(BoardLook, AFiveRowBoardWithItsBinFitsBetweenTheCoinsAndTheSpawnButton) {
     // Levels 1 to 16 as shown, both boxes, free cells for the rewarded one.
     Open(40, "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,-1,-2,-3,3,-3,9,-3,-3,3");
