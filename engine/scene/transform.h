@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -42,9 +43,13 @@ public:
     }
     glm::quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& rotation) {
-        const glm::quat normalized = glm::normalize(rotation);
-        if (normalized == _localRotation) return;
-        _localRotation = normalized;
+        // A unit quaternion normalised again may move by a rounding step, and
+        // back the next time: a rotation written back every frame (a camera's)
+        // would flip between two poses. Only one off unit length is normalised.
+        const float lengthSquared = glm::dot(rotation, rotation);
+        const glm::quat unit = std::abs(lengthSquared - 1.0f) <= kUnitSlack ? rotation : glm::normalize(rotation);
+        if (unit == _localRotation) return;
+        _localRotation = unit;
         Touch();
     }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
@@ -114,6 +119,10 @@ protected:
     bool TakesFrameSteps() const override { return false; }
 
 private:
+    // How far from 1 a squared length may be and still count as a unit
+    // quaternion's: a few rounding steps of a normalised one.
+    static constexpr float kUnitSlack = 1e-6f;
+
     friend class World;
 
     void Touch() {

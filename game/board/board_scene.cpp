@@ -11,10 +11,17 @@ namespace game {
 
 void BuildBoardScene() {
     // Flat on the ground: the plate's local y runs along the board's rows.
+    // Lifted off the lane's floor, whose top is at 0: in one plane the depth
+    // test would decide between them pixel by pixel on rounding, in stripes.
+    // A hundredth is many depth steps from every camera and under a pixel.
     engine::GameObject& zone = engine::GameObject::Create("GridZone");
-    zone.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    zone.GetTransform().SetPosition({0.0f, 0.01f, 0.0f});
     zone.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    zone.AddComponent<engine::SpriteRenderer>().sortingOrder = 1;
+    // Off until the stage's lay-out gives it its plate: a sprite renderer
+    // without a sprite draws a white square, there on the lane in the lobby.
+    auto& plate = zone.AddComponent<engine::SpriteRenderer>();
+    plate.sortingOrder = 1;
+    plate.SetEnabled(false);
     engine::GameObject& dark = engine::GameObject::Create("BlackFloor", &zone.GetTransform());
     // Solid and a little below the tiles (local +z is world down here), so
     // that the see-through tile plate always draws over it.

@@ -32,6 +32,7 @@ void LayOutStage(GameManager& flow, int rows) {
         if (engine::SpriteRenderer* plate = zone->MySpriteRnderer()) {
             plate->SetSprite(Managers::Resource().Load<engine::Sprite>(
                 "Grid" + std::to_string(rows * GridManager::BoardWidth)));
+            plate->SetEnabled(plate->GetSprite() != nullptr);
         }
         zone->SetBlackFloor(rows);
     }

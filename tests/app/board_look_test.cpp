@@ -4,10 +4,12 @@
 // can be had.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -32,11 +34,45 @@
 namespace app::testing {
 namespace {
 
+// The pixels of a box of the screen, as a screenshot reads the frame back.
+struct Pixels {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    glm::ivec2 from{0}, to{0};
+
+    glm::ivec3 At(int x, int y) const {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    template <typename Test>
+    int Count(Test test) const {
+        int count = 0;
+        for (int y = from.y; y < to.y; ++y) {
+            for (int x = from.x; x < to.x; ++x) count += test(At(x, y)) ? 1 : 0;
+        }
+        return count;
+    }
+    int Differing(const Pixels& other) const {
+        int count = 0;
+        for (int y = from.y; y < to.y; ++y) {
+            for (int x = from.x; x < to.x; ++x) count += At(x, y) != other.At(x, y) ? 1 : 0;
+        }
+        return count;
+    }
+};
+
 class BoardLook : public SceneWindowTest {
 protected:
     void SetUp() override {
         SceneWindowTest::SetUp();
         engine::Random::Seed(3);
+    }
+
+    // The game scene on what the store holds.
+    void Start() {
+        world = std::make_unique<engine::World>("Game");
+        game::RegisterAssets();
+        game::LoadGameScene(*world);
     }
 
     // A save at `level` with every kind of cell content, then the merge view.
@@ -47,9 +83,7 @@ protected:
         engine::Prefs::SetInt(game::PrefKeys::HighLevel, 16);
         engine::Prefs::SetInt(game::PrefKeys::Coin, 640);
         engine::Prefs::SetString(game::PrefKeys::UnitData, board);
-        world = std::make_unique<engine::World>("Game");
-        game::RegisterAssets();
-        game::LoadGameScene(*world);
+        Start();
         Run(2);
         if (level > 0) game::Managers::Game()->GameScene()->CloseLobbyUI();
         Run(40);
@@ -62,6 +96,18 @@ protected:
     static glm::vec2 Screen(const glm::vec3& at) {
         const glm::vec3 point = engine::Camera::Main()->WorldToScreenPoint(at);
         return {point.x, point.y};
+    }
+
+    // The frame's pixels between two screen points.
+    Pixels Read(glm::vec2 low, glm::vec2 high) {
+        Pixels pixels;
+        int height = 0;
+        EXPECT_TRUE(_platform->ReadFrame(pixels.rgba, pixels.width, height));
+        EXPECT_EQ(glm::ivec2(pixels.width, height), kWindow);
+        pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * height * 4);
+        pixels.from = glm::clamp(glm::ivec2(low), glm::ivec2(0), glm::ivec2(pixels.width, height));
+        pixels.to = glm::clamp(glm::ivec2(high) + 1, glm::ivec2(0), glm::ivec2(pixels.width, height));
+        return pixels;
     }
 
     // Holds a unit picked up over cell `from`, half way towards cell `to`.
@@ -86,6 +132,70 @@ protected:
         return rect != nullptr ? rect->ScreenBounds().y + rect->ScreenBounds().h : 0.0f;
     }
 };
+
+// Two frames in a row of a merge view that holds still draw its board
+// alike: the cell plates lie just over the lane's floor, where a view off by
+// a rounding step, or depth deciding by a hair, would leave out a share of
+// them every other frame.
+TEST_F(BoardLook, AStillBoardDrawsTheSameFrameAfterFrame) {
+    const struct {
+        const char* view;
+        int level;  // none: a first start, the tutorial's first screen
+        const char* board;
+    } cases[] = {
+        {"the tutorial's first screen", -1, ""},
+        {"three rows", 8, "0,3,-1,5,-3,-3,8,-3,-2,2,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3"},
+        {"five rows", 40, "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,-1,-2,-3,3,-3,9,-3,-3,3"},
+    };
+    // The plates' light and dark tiles.
+    const auto plate = [](glm::ivec3 c) {
+        for (const glm::ivec3 tile : {glm::ivec3(236, 226, 196), glm::ivec3(214, 200, 160)}) {
+            const glm::ivec3 off = glm::abs(c - tile);
+            if (off.r + off.g + off.b <= 12) return true;
+        }
+        return false;
+    };
+    for (const auto& c : cases) {
+        if (c.level < 0) {
+            engine::Prefs::DeleteAll();
+            Start();
+            Run(60);
+        } else {
+            Open(c.level, c.board);
+        }
+        const float far = static_cast<float>(game::Managers::Game()->GetGridSize()) - 2.5f;
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (const glm::vec3 corner : {glm::vec3(-2.5f, 0, -2.5f), glm::vec3(2.5f, 0, -2.5f), glm::vec3(-2.5f, 0, far),
+                                       glm::vec3(2.5f, 0, far)}) {
+            low = glm::min(low, Screen(corner));
+            high = glm::max(high, Screen(corner));
+        }
+        const Pixels first = Read(low, high);
+        Run(1);
+        const Pixels second = Read(low, high);
+        const int differing = first.Differing(second);
+        const int plates = first.Count(plate);
+        EXPECT_EQ(differing, 0) << c.view << ": plate pixels " << plates << " then " << second.Count(plate);
+        // Most of each row's five tiles show, round what stands on them.
+        const glm::ivec2 box = first.to - first.from;
+        EXPECT_GT(plates, box.x * box.y / 4) << c.view;
+    }
+}
+
+// Before the board has been laid out once its plate has no sprite, and it
+// shows nothing (not a white square on the lane).
+TEST_F(BoardLook, TheLobbyOfAFreshStartShowsNoPlateYet) {
+    engine::Prefs::DeleteAll();
+    engine::Prefs::SetInt(game::PrefKeys::Level, 3);
+    engine::Prefs::SetInt(game::PrefKeys::TutorialDone, 2);
+    Start();
+    Run(40);
+    ASSERT_TRUE(game::Managers::Game()->IsLobby());
+    Shot("lobby_fresh_start.png");
+    const glm::vec2 origin = Screen({0.0f, 0.0f, 0.0f});
+    const Pixels around = Read(origin - 24.0f, origin + 24.0f);
+    EXPECT_EQ(around.Count([](glm::ivec3 c) { return glm::all(glm::greaterThanEqual(c, glm::ivec3(245))); }), 0);
+}
 
 TEST_F(BoardLook, AFiveRowBoardWithItsBinFitsBetweenTheCoinsAndTheSpawnButton) {
     // Levels 1 to 16 as shown, both boxes, free cells for the rewarded one.

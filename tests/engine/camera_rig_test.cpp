@@ -139,6 +139,22 @@ TEST_F(CameraRigTest, TheMostRecentlyActivatedActiveCameraIsLive) {
     ExpectNear(Shown(), {0, 5, 0});
 }
 
+TEST_F(CameraRigTest, AStillCameraShowsTheSameViewEveryFrame) {
+    // Poses of the game's own cameras among them: a view a rounding step off
+    // every other frame makes surfaces close together fight.
+    for (const glm::vec3 euler : {glm::vec3(50, 0, 0), glm::vec3(28, 0, 0), glm::vec3(45, 0, 0), glm::vec3(33, 71, 5)}) {
+        VirtualCamera& still = Make("Still", {0, 11, -9});
+        still.GetTransform().SetEulerAngles(euler);
+        Frames(1);
+        const glm::mat4 first = camera->ViewMatrix();
+        for (int frame = 1; frame < 4; ++frame) {
+            Frames(1);
+            EXPECT_EQ(camera->ViewMatrix(), first) << euler.x << "," << euler.y << " frame " << frame;
+        }
+        world.Destroy(still.GetGameObject());
+    }
+}
+
 TEST_F(CameraRigTest, BlendsOverItsTimeAndRestartsFromWhatIsShown) {
     brain->defaultBlend = {CameraBlend::Style::Linear, 1.0f};
     VirtualCamera& a = Make("A", {0, 0, 0});

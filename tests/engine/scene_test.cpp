@@ -241,6 +241,28 @@ TEST(Transform, EulerAnglesRoundTrip) {
     EXPECT_NEAR(e.y, 270, 1e-3);
 }
 
+TEST(Transform, ARotationWrittenBackStaysBitForBit) {
+    // Normalising a unit quaternion again may move it by a rounding step and
+    // the next time back: whatever writes its rotation back every frame (a
+    // camera) would flip between two poses.
+    World world;
+    Transform& t = world.CreateObject("Turned").GetTransform();
+    int moved = 0;
+    for (const float y : {0.0f, 37.0f, 180.0f}) {
+        for (int x = 0; x < 360; ++x) {
+            t.SetEulerAngles({static_cast<float>(x), y, 0.0f});
+            const glm::quat set = t.Rotation();
+            const std::uint64_t stamp = t.WorldChangeStamp();
+            for (int i = 0; i < 2; ++i) t.SetRotation(t.Rotation());
+            if (t.Rotation() != set || t.WorldChangeStamp() != stamp) ++moved;
+        }
+    }
+    EXPECT_EQ(moved, 0);
+    // A rotation far from unit length is still normalised.
+    t.SetLocalRotation(glm::quat(2.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(t.LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
 TEST(Transform, DeactivatingAParentReachesActiveDescendantsOnly) {
     std::vector<std::string> journal;
     World world;

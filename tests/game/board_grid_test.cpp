@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
+#include "engine/camera/camera.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/board/grid_zone.h"
 #include "game/board/merge_grid.h"
 #include "game/board/open_item.h"
@@ -91,6 +93,27 @@ TEST_F(BoardTest, TheDarkPlateCoversTheRowsInUse) {
         EXPECT_EQ(plate.LocalScale(), glm::vec3(5.0f, c.scaleY, 1.0f)) << c.rows;
         EXPECT_FLOAT_EQ(plate.LocalPosition().y, c.y) << c.rows;
     }
+}
+
+TEST_F(BoardTest, ThePlateLiesClearOfTheLaneFloorInTheDepthBuffer) {
+    // Level 36: five rows, the plate's far edge farthest from the camera.
+    Save(Cells({}), 36);
+    Load();
+    const engine::GameObject* floor = world.Find("Floor");
+    ASSERT_NE(floor, nullptr);
+    const auto* laneFloor = floor->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(laneFloor, nullptr);
+    const float top = floor->GetTransform().TransformPoint(laneFloor->GetMesh()->BoundsMax()).y;
+    const float plate = Flow().GetGridZone()->GetTransform().Position().y;
+    // Steps of a 24-bit depth buffer between the two, seen from the merge
+    // camera at the board's far corner: in one step they would fight.
+    const engine::Camera& camera = *engine::Camera::Main();
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(9.0f / 16.0f) * camera.ViewMatrix();
+    const auto depth = [&](float y) {
+        const glm::vec4 clip = viewProjection * glm::vec4(2.5f, y, 2.5f, 1.0f);
+        return (clip.z / clip.w * 0.5f + 0.5f) * static_cast<float>(1 << 24);
+    };
+    EXPECT_GT(depth(top) - depth(plate), 16.0f) << "floor top " << top << ", plate " << plate;
 }
 
 TEST_F(BoardTest, AFiveRowBoardShowsTheTwentyFiveCellPlate) {
