@@ -145,9 +145,10 @@ void BuildWoodButton(GameObject& root) {
     root.GetTransform().SetPosition({1.5f, 0.1f, -23.0f});
     root.GetTransform().SetEulerAngles({60.0f, 0.0f, 0.0f});
     GameObject& face = Child(root, "Face", {0.0f, 0.25f, 0.0f});
-    auto& image = face.AddComponent<engine::SpriteRenderer>();
-    image.color = {0.95f, 0.72f, 0.35f, 1.0f};
-    face.GetTransform().SetLocalScale({1.4f, 0.9f, 1.0f});
+    // The face's colour is in its art: its tint is white, where the press
+    // and release tweens end.
+    face.AddComponent<engine::SpriteRenderer>("WoodButtonFace");
+    face.GetTransform().SetLocalScale(glm::vec3(0.5f));
     GameObject& count = Child(root, "Count", {0.0f, 0.25f, -0.05f});
     count.AddComponent<engine::TextMesh>("0", 0.45f, glm::vec4(0.25f, 0.15f, 0.05f, 1.0f));
     GameObject& mark = Child(root, "FeelMark", {0.6f, 0.75f, -0.06f});

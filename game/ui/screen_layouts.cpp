@@ -116,15 +116,17 @@ void StageStrip(engine::GameObject& root) {
     }
 }
 
+// Under the coin counter, at the left edge: the lane's end with its chests
+// and the boss lies in the middle of the screen at the top, and stays in view.
 void GoalPanel(engine::GameObject& root) {
     engine::Image& goal = Hidden(Panel(root, "GoalBG",
-                                       {.anchor = kTop, .position = {0.0f, -262.0f}, .size = {400.0f, 150.0f}},
+                                       {.anchor = {0.0f, 1.0f}, .position = {126.0f, -318.0f}, .size = {212.0f, 220.0f}},
                                        col::kCream));
     engine::GameObject& g = goal.GetGameObject();
-    Label(g, "GoalTitle", {.position = {-128.0f, 0.0f}, .size = {130.0f, 80.0f}}, "GOAL",
+    Label(g, "GoalTitle", {.position = {0.0f, 72.0f}, .size = {180.0f, 56.0f}}, "GOAL",
           {.size = 40.0f, .color = col::kInk, .outline = 0.0f});
-    Picture(g, "GoalImage", {.position = {0.0f, 4.0f}, .size = {120.0f, 120.0f}}, "GoalChest");
-    Label(g, "GoalCountText", {.position = {124.0f, 0.0f}, .size = {120.0f, 100.0f}}, "1", {.size = 76.0f});
+    Picture(g, "GoalImage", {.position = {-40.0f, -22.0f}, .size = {108.0f, 108.0f}}, "GoalChest");
+    Label(g, "GoalCountText", {.position = {54.0f, -22.0f}, .size = {84.0f, 100.0f}}, "1", {.size = 76.0f});
 }
 
 void MergeHud(engine::GameObject& root) {
@@ -324,11 +326,13 @@ void BuildGameScreen(engine::GameObject& root) {
     SpawnBanner(root);
     BossIntro(root);
     Ending(root);
+    // Only a picture: a touch during the fade still reaches what is under it.
+    // The coin counter and the coins flying into it are drawn over it, so a
+    // flight that ends in the fade to the lobby is seen to land.
+    Hidden(Backdrop(root, "Transition", {0.0f, 0.0f, 0.0f, 0.0f})).raycastTarget = false;
     TopBar(root);
     NewLevel(root);
     Settings(root);
-    // Only a picture: a touch during the fade still reaches what is under it.
-    Hidden(Backdrop(root, "Transition", {0.0f, 0.0f, 0.0f, 0.0f})).raycastTarget = false;
     root.AddComponent<UI_GameScene>();
 }
 
