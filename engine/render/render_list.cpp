@@ -44,6 +44,8 @@ RenderItem FromText(const TextMesh& text, const glm::mat4& model) {
     item.text = text.text;
     item.fontSize = text.fontSize;
     item.alignment = text.alignment;
+    item.maxWidth = text.maxWidth;
+    item.minFontSize = text.minFontSize;
     return item;
 }
 

@@ -37,6 +37,8 @@ struct RenderItem {
     std::string text;
     float fontSize = 0.0f;
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    float maxWidth = 0.0f;  // text: above 0, shrunk to this width, down to `minFontSize`
+    float minFontSize = 0.0f;
     int sortingOrder = 0;
 };
 

@@ -23,6 +23,10 @@ public:
     glm::vec4 color{1.0f};
     // Where the origin sits on the block of text: MiddleCenter centres it.
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // Above 0: a text wider than this (world units) is drawn smaller to fit,
+    // down to `minFontSize`, as a UI text's auto-size does.
+    float maxWidth = 0.0f;
+    float minFontSize = 0.0f;
 
 protected:
     bool TakesFrameSteps() const override { return false; }

@@ -617,7 +617,10 @@ void GlRenderer::AddWorldQuad(const engine::RenderItem& item, const glm::mat4& v
 void GlRenderer::AddWorldText(const engine::RenderItem& item) {
     const int alignment = static_cast<int>(item.alignment);
     const HorizontalAlign across = Across(alignment);
-    const TextLayout layout = _font->Layout(item.text, item.fontSize, across);
+    const TextLayout layout =
+        item.maxWidth > 0.0f
+            ? _font->LayoutToFit({TextRun{item.text, item.fontSize}}, across, {item.maxWidth, 0.0f}, item.minFontSize)
+            : _font->Layout(item.text, item.fontSize, across);
     // The object's origin sits at the block's point the alignment names.
     const float left = across == HorizontalAlign::Left     ? 0.0f
                        : across == HorizontalAlign::Center ? -layout.size.x * 0.5f
@@ -1011,8 +1014,12 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
     } else {
         runs.push_back({item.text, item.fontSize, item.color});
     }
-    const TextLayout layout = _font->Layout(runs, Across(item.alignment));
     const glm::vec2 box = item.max - item.min;
+    const TextLayout layout =
+        item.minFontSize > 0.0f
+            ? _font->LayoutToFit(runs, Across(item.alignment), glm::max(box - 2.0f * item.outline, glm::vec2(1.0f)),
+                                 item.minFontSize)
+            : _font->Layout(runs, Across(item.alignment));
     const float slack = box.x - layout.size.x;
     const HorizontalAlign across = Across(item.alignment);
     const glm::vec2 origin(across == HorizontalAlign::Left     ? 0.0f
