@@ -46,6 +46,9 @@ RenderItem FromText(const TextMesh& text, const glm::mat4& model) {
     item.alignment = text.alignment;
     item.maxWidth = text.maxWidth;
     item.minFontSize = text.minFontSize;
+    item.outline = text.outline;
+    item.outlineColor = text.outlineColor;
+    item.onTop = text.onTop;
     return item;
 }
 

@@ -149,7 +149,8 @@ void MergeHud(engine::GameObject& root) {
     Label(price.GetGameObject(), "SpawnPriceText", {.position = {26.0f, 0.0f}, .size = {150.0f, 70.0f}}, "50",
           {.size = 48.0f, .shrinkTo = 28.0f});
     // Purchases towards the next spawn level, above the button.
-    engine::Image& gaugeBack = Picture(s, "SpawnGauge", {.position = {0.0f, 148.0f}, .size = {400.0f, 46.0f}},
+    // It overlaps the button's top edge a little: the board's front labels stand just above it.
+    engine::Image& gaugeBack = Picture(s, "SpawnGauge", {.position = {0.0f, 138.0f}, .size = {400.0f, 46.0f}},
                                        spr::kPill, {0.1f, 0.08f, 0.25f, 0.75f});
     engine::Image& fill = Picture(gaugeBack.GetGameObject(), "SpawnFillGauge", Fill(6.0f), spr::kGaugeFill, col::kGreen);
     fill.type = engine::Image::Type::Filled;
@@ -164,11 +165,13 @@ void MergeHud(engine::GameObject& root) {
         root, "TempItemBtn", {.anchor = {0.0f, 0.0f}, .position = {170.0f, 500.0f}, .size = {200.0f, 210.0f}},
         col::kPurple));
     engine::GameObject& r = reserve.GetGameObject();
-    engine::Image& shadow = Picture(r, "TempUnitShadow", {.position = {0.0f, -46.0f}, .size = {120.0f, 36.0f}},
+    // The preview unit stands on its shadow, above its level: the model is
+    // drawn over the widgets, so the level keeps below the spot.
+    engine::Image& shadow = Picture(r, "TempUnitShadow", {.position = {0.0f, -34.0f}, .size = {120.0f, 36.0f}},
                                     spr::kCircle, {0.0f, 0.0f, 0.0f, 0.35f});
-    Label(shadow.GetGameObject(), "TempItemLevelText", {.position = {0.0f, -12.0f}, .size = {160.0f, 50.0f}}, "",
+    Label(shadow.GetGameObject(), "TempItemLevelText", {.position = {0.0f, -44.0f}, .size = {170.0f, 46.0f}}, "",
           {.size = 36.0f, .color = col::kYellow, .shrinkTo = 22.0f});
-    Node(r, "TempUnitSpot", {.position = {0.0f, 10.0f}, .size = {150.0f, 160.0f}});
+    Node(r, "TempUnitSpot", {.position = {0.0f, 30.0f}, .size = {150.0f, 124.0f}});
     Picture(r, "TempItemImage", {.position = {0.0f, 8.0f}, .size = {130.0f, 130.0f}}, "NBox");
     engine::Image& badge = Badge(r, "TempItemCount", {.position = {72.0f, 78.0f}, .size = {72.0f, 72.0f}}, col::kRed);
     Label(badge.GetGameObject(), "TempItemCountText", Fill(), "0", {.size = 36.0f, .outline = 3.0f, .shrinkTo = 18.0f});
