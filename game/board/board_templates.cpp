@@ -3,6 +3,7 @@
 #include "engine/anim/particle_effect.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/resource/resources.h"
 #include "engine/scene/game_object.h"
@@ -89,6 +90,16 @@ void BuildRewardedBox(engine::GameObject& root) {
     label.GetTransform().SetLocalEulerAngles(kLabelTilt);
     label.AddComponent<engine::TextMesh>("5", 0.55f, glm::vec4(1.0f, 0.97f, 0.6f, 1.0f));
     Mesh(Child(root, "Box"), "RewardedBox");
+    // The mark the screen's video buttons carry: this box opens with a video.
+    engine::GameObject& badge = Child(root, "VideoBadge");
+    badge.GetTransform().SetLocalPosition({0.0f, 0.7f, -0.45f});
+    badge.GetTransform().SetLocalEulerAngles(kLabelTilt);
+    badge.GetTransform().SetLocalScale(glm::vec3(0.42f));
+    badge.AddComponent<engine::SpriteRenderer>("UICircle").color = {0.36f, 0.82f, 0.27f, 1.0f};
+    engine::GameObject& icon = Child(badge, "Icon");
+    icon.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.01f});
+    icon.GetTransform().SetLocalScale(glm::vec3(0.75f));
+    icon.AddComponent<engine::SpriteRenderer>("IconVideo");
     root.AddComponent<RewardedItem>().MyType = RewardedItem::RVType::Box;
 }
 

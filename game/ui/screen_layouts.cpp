@@ -9,6 +9,7 @@
 #include "game/ui/screen_spot.h"
 #include "game/ui/ui_game_scene.h"
 #include "game/ui/ui_starter_pack.h"
+#include "game/ui/video_button_look.h"
 #include "game/ui/widget_kit.h"
 #include "services/promo/cp_button.h"
 
@@ -254,6 +255,7 @@ void Ending(engine::GameObject& root) {
     engine::Button& video = ButtonFace(k, "RouletteRVBtn", {.position = {0.0f, -380.0f}, .size = {600.0f, 180.0f}},
                                        col::kGreen);
     engine::GameObject& v = video.GetGameObject();
+    v.AddComponent<VideoButtonLook>();
     Picture(v, "Icon", {.anchor = {0.0f, 0.5f}, .position = {90.0f, 6.0f}, .size = {100.0f, 100.0f}}, "IconVideo");
     Label(v, "RVCoinText", {.position = {40.0f, 6.0f}, .size = {420.0f, 120.0f}}, "x 500",
           {.size = 72.0f, .shrinkTo = 44.0f});
@@ -288,7 +290,9 @@ void NewLevel(engine::GameObject& root) {
     Label(content, "NewLevelText", {.position = {0.0f, -170.0f}, .size = {900.0f, 150.0f}}, "LEVEL 2",
           {.size = 120.0f, .color = col::kYellow, .outline = 6.0f, .shrinkTo = 72.0f});
     Hidden(CaptionButton(content, "NewLevelRVBtn", {.position = {0.0f, -430.0f}, .size = {620.0f, 180.0f}}, col::kGreen,
-                         "CLAIM", 76.0f, "IconVideo"));
+                         "CLAIM", 76.0f, "IconVideo"))
+        .GetGameObject()
+        .AddComponent<VideoButtonLook>();
     Hidden(CaptionButton(content, "NewLevelNormalGetBtn", {.position = {0.0f, -430.0f}, .size = {560.0f, 180.0f}},
                          col::kGreen, "GREAT!", 80.0f));
     Hidden(CaptionButton(content, "NewLevelNTBtn", {.position = {0.0f, -620.0f}, .size = {420.0f, 110.0f}},
@@ -379,6 +383,7 @@ void BuildStarterPack(engine::GameObject& root) {
     }
     engine::Button& video = ButtonFace(k, "RVBtn", {.position = {0.0f, -440.0f}, .size = {640.0f, 190.0f}}, col::kGreen);
     engine::GameObject& v = video.GetGameObject();
+    v.AddComponent<VideoButtonLook>();
     Picture(v, "Icon", {.anchor = {0.0f, 0.5f}, .position = {100.0f, 6.0f}, .size = {100.0f, 100.0f}}, "IconVideo");
     Label(v, "Caption", {.position = {20.0f, 6.0f}, .size = {300.0f, 110.0f}}, "FREE", {.size = 72.0f});
     engine::Image& count = Panel(v, "CountPill", {.anchor = {1.0f, 0.5f}, .position = {-110.0f, 6.0f}, .size = {160.0f, 90.0f}},
