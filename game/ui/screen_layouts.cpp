@@ -6,6 +6,7 @@
 #include "engine/resource/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "game/ui/first_hints_view.h"
 #include "game/ui/screen_spot.h"
 #include "game/ui/ui_game_scene.h"
 #include "game/ui/ui_starter_pack.h"
@@ -202,6 +203,26 @@ void SpawnBanner(engine::GameObject& root) {
           {.size = 58.0f, .shrinkTo = 36.0f});
 }
 
+// The first-time hints, each placed by FirstHintsView over the point it is
+// about: the hand's fingertip at the point, the line above it.
+void FirstHints(engine::GameObject& root) {
+    engine::GameObject& hints = Node(root, "Hints", Fill());
+    const Place point{.anchor = {0.0f, 0.0f}, .size = {0.0f, 0.0f}};
+    auto hand = [](engine::GameObject& hint) {
+        Picture(hint, "Hand", {.position = {5.0f, -72.0f}, .size = {128.0f, 160.0f}}, "TutoHand");
+    };
+    engine::GameObject& wood = Node(hints, "WoodHint", point);
+    hand(wood);
+    Label(wood, "Caption", {.position = {-20.0f, 130.0f}, .size = {420.0f, 64.0f}}, "HOLD TO BUILD", {.size = 44.0f});
+    engine::GameObject& camp = Node(hints, "CampHint", point);
+    Label(camp, "Caption", {.position = {60.0f, 100.0f}, .size = {560.0f, 60.0f}}, "WOOD FOR THE NEXT CAMP",
+          {.size = 38.0f});
+    engine::GameObject& box = Node(hints, "BoxHint", point);
+    hand(box);
+    Label(box, "Caption", {.position = {0.0f, 110.0f}, .size = {400.0f, 64.0f}}, "TAP TO OPEN", {.size = 44.0f});
+    hints.AddComponent<FirstHintsView>();
+}
+
 // ---------------------------------------------------------------- popups of the screen
 
 void BossIntro(engine::GameObject& root) {
@@ -339,6 +360,7 @@ void BuildGameScreen(engine::GameObject& root) {
     SpawnBanner(root);
     BossIntro(root);
     Ending(root);
+    FirstHints(root);
     // Only a picture: a touch during the fade still reaches what is under it.
     // The coin counter and the coins flying into it are drawn over it, so a
     // flight that ends in the fade to the lobby is seen to land.
