@@ -1,7 +1,6 @@
 #include "game/ui/first_hints_view.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/camera/camera.h"
 #include "engine/core/screen.h"
@@ -9,6 +8,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "game/board/grid_manager.h"
+#include "game/board/merge_grid.h"
 #include "game/board/open_item.h"
 #include "game/core/managers.h"
 #include "game/core/ui.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr float kPressPixels = 16.0f;
 constexpr float kPressesPerSecond = 1.4f;
 
-bool ShownInHierarchy(const UI_GameScene& screen, std::string_view name) {
-    const engine::GameObject* object = Util::FindChild(&const_cast<UI_GameScene&>(screen).GetGameObject(), name, true);
-    return object != nullptr && object->ActiveInHierarchy();
-}
-
 }  // namespace
 
 void FirstHintsView::Start() {
@@ -41,13 +37,27 @@ void FirstHintsView::Start() {
     bind(_wood, "WoodHint", FirstHints::Hint::HoldWood);
     bind(_camp, "CampHint", FirstHints::Hint::CampCount);
     bind(_box, "BoxHint", FirstHints::Hint::OpenBox);
+    if (const GameManager* flow = Managers::Game(); flow != nullptr && flow->GameScene() != nullptr) {
+        auto* screen = dynamic_cast<UI_GameScene*>(flow->GameScene());
+        if (screen != nullptr) {
+            _screen = &screen->GetGameObject();
+            _playButton = Util::FindChild(&screen->GetGameObject(), "PlayBtn", true);
+            _startButton = Util::FindChild(&screen->GetGameObject(), "StartBtn", true);
+        }
+    }
+}
+
+bool FirstHintsView::Shows(const engine::Ref<engine::GameObject>& widget) const {
+    const engine::GameObject* object = widget.Get();
+    return object != nullptr && object->ActiveInHierarchy();
 }
 
 bool FirstHintsView::Covered() const {
     const GameManager* flow = Managers::Game();
     const auto* screen = flow != nullptr ? dynamic_cast<const UI_GameScene*>(flow->GameScene()) : nullptr;
+    // The tutorial's hand hangs right under the screen while it leads.
     return screen == nullptr || !screen->OpenPanels().empty() || !Managers::UI().Popups().empty() ||
-           GetWorld().Find("SpawnTutoHand") != nullptr;
+           Util::FindChild(_screen.Get(), "SpawnTutoHand", false) != nullptr;
 }
 
 void FirstHintsView::Done(Shown& hint) {
@@ -56,12 +66,12 @@ void FirstHintsView::Done(Shown& hint) {
 }
 
 void FirstHintsView::LateUpdate() {
+    if (_wood.done && _camp.done && _box.done) return;
     const GameManager* flow = Managers::Game();
-    const auto* screen = flow != nullptr ? dynamic_cast<const UI_GameScene*>(flow->GameScene()) : nullptr;
-    if (screen == nullptr) return;
+    if (flow == nullptr) return;
     const bool free = !Covered();
-    const bool lobby = flow->IsLobby() && ShownInHierarchy(*screen, "PlayBtn");
-    const bool merge = !flow->IsPlaying() && ShownInHierarchy(*screen, "StartBtn");
+    const bool lobby = flow->IsLobby() && Shows(_playButton);
+    const bool merge = !flow->IsPlaying() && Shows(_startButton);
 
     // Holding the button once is doing it.
     WoodManager* bank = Managers::Wood();
@@ -84,11 +94,20 @@ void FirstHintsView::LateUpdate() {
 
     // A box gone from the board during the merge phase was opened.
     if (!_box.done) {
-        const std::vector<OpenItem*> boxes = GetWorld().FindObjectsOfType<OpenItem>();
-        if (merge && _boxes >= 0 && static_cast<int>(boxes.size()) < _boxes) Done(_box);
-        _boxes = merge ? static_cast<int>(boxes.size()) : -1;
-        Place(_box, merge && free && !boxes.empty(),
-              boxes.empty() ? glm::vec3(0.0f) : boxes.front()->GetTransform().Position());
+        int boxes = 0;
+        const OpenItem* first = nullptr;
+        if (const GridManager* grid = Managers::Grid(); grid != nullptr && merge) {
+            for (int i = 0; i < grid->CellCount(); ++i) {
+                const OpenItem* box = grid->Cell(i)->Item();
+                if (box == nullptr) continue;
+                if (first == nullptr) first = box;
+                ++boxes;
+            }
+        }
+        if (merge && _boxes >= 0 && boxes < _boxes) Done(_box);
+        _boxes = merge ? boxes : -1;
+        Place(_box, merge && free && first != nullptr,
+              first != nullptr ? first->GetTransform().Position() : glm::vec3(0.0f));
     } else {
         Place(_box, false, glm::vec3(0.0f));
     }

@@ -28,10 +28,14 @@ private:
     void Place(Shown& hint, bool show, const glm::vec3& world);
     void Done(Shown& hint);
     bool Covered() const;
+    bool Shows(const engine::Ref<engine::GameObject>& widget) const;
 
     Shown _wood;
     Shown _camp;
     Shown _box;
+    engine::Ref<engine::GameObject> _screen;
+    engine::Ref<engine::GameObject> _playButton;
+    engine::Ref<engine::GameObject> _startButton;
     // The camp's shown count and the boxes on the board, last frame.
     int _campCount = -1;
     int _boxes = -1;
