@@ -280,7 +280,12 @@ TEST_P(GoalPlaceTest, TheGoalCardHidesNeitherTheChestsNorTheBoss) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoalPlaceTest,
                          ::testing::Combine(::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
-                                            ::testing::Values(0, 1, 2, 3, 11)));
+                                            ::testing::Values(0, 1, 2, 3, 11)),
+                         [](const auto& info) {
+                             const glm::ivec2 size = std::get<0>(info.param);
+                             return std::to_string(size.x) + "x" + std::to_string(size.y) + "_level" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_F(ScreensTest, TheCoinsOfTheEndingAndTheirCounterAreDrawnOverTheFadeToTheLobby) {
     StartAt(1);
