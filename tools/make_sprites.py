@@ -292,6 +292,18 @@ def wood():
     return c
 
 
+def wood_button_face():
+    """The camp's wood button: a plank in its own colour, with a darker lip
+    below and a gloss on top. Its colour is its own, so a tint of white
+    (the press and release tweens' end) leaves it as it is."""
+    c = Canvas(280, 180)
+    body, lip = hexc("#f2b859"), hexc("#b9772e")
+    c.paint(rrect(140, 90, 140, 90, 44), lip)
+    c.paint(rrect(140, 80, 140, 80, 44), body)
+    c.paint(rrect(140, 40, 116, 20, 20), (1, 1, 1, 0.35))
+    return c
+
+
 def gift(body, body_dark, band, band_dark, shine=False):
     c = Canvas(128, 128)
     if shine:
@@ -511,6 +523,7 @@ SPRITES = {
     "UIRibbon": ribbon,
     "IconCoin": coin,
     "IconWood": wood,
+    "WoodButtonFace": wood_button_face,
     "IconGear": gear,
     "IconSound": speaker,
     "IconVibrate": vibrate,

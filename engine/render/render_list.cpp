@@ -44,6 +44,11 @@ RenderItem FromText(const TextMesh& text, const glm::mat4& model) {
     item.text = text.text;
     item.fontSize = text.fontSize;
     item.alignment = text.alignment;
+    item.maxWidth = text.maxWidth;
+    item.minFontSize = text.minFontSize;
+    item.outline = text.outline;
+    item.outlineColor = text.outlineColor;
+    item.onTop = text.onTop;
     return item;
 }
 

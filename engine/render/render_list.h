@@ -37,6 +37,11 @@ struct RenderItem {
     std::string text;
     float fontSize = 0.0f;
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    float maxWidth = 0.0f;  // text: above 0, shrunk to this width, down to `minFontSize`
+    float minFontSize = 0.0f;
+    float outline = 0.0f;  // text: a rim this thick, in `outlineColor`
+    glm::vec4 outlineColor{0.0f};
+    bool onTop = false;  // text: drawn after the whole world, not hidden by it
     int sortingOrder = 0;
 };
 

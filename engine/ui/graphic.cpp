@@ -30,6 +30,7 @@ void TextGraphic::Describe(UiDrawItem& item) const {
     item.shadowColor.a *= color.a;
     item.shadowOffset = {shadowOffset.x, -shadowOffset.y};
     item.outline = outline;
+    if (autoSize) item.minFontSize = std::min(minFontSize, fontSize);
 }
 
 }  // namespace engine

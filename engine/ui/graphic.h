@@ -86,6 +86,11 @@ public:
     glm::vec4 shadowColor{0.0f};
     glm::vec2 shadowOffset{0.0f, -4.0f};
     float outline = 0.0f;
+    // Auto-size: a text too wide or tall for its rectangle (its outline
+    // included) is drawn smaller, down to `minFontSize`; never larger than
+    // `fontSize`. Below that it overflows.
+    bool autoSize = false;
+    float minFontSize = 10.0f;
 
     UiDrawItem::Kind Kind() const override { return UiDrawItem::Kind::Text; }
     void Describe(UiDrawItem& item) const override;

@@ -36,6 +36,7 @@ bool Place(const DrawnGraphic& drawn, UiDrawItem& item) {
         item.fontSize *= std::abs(scaleY);
         item.shadowOffset *= std::abs(scaleY);
         item.outline *= std::abs(scaleY);
+        item.minFontSize *= std::abs(scaleY);
     }
     item.sliceScale *= std::abs(scaleY);
     return true;

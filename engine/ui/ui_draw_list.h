@@ -35,6 +35,7 @@ struct UiDrawItem {
     glm::vec4 shadowColor{0.0f};    // none while its alpha is 0
     glm::vec2 shadowOffset{0.0f};   // screen pixels, y downwards
     float outline = 0.0f;           // screen pixels; the shadow then goes all round
+    float minFontSize = 0.0f;       // above 0: shrunk to fit the rectangle, down to this (screen pixels)
 
     // The rectangle's corners on screen after rotation: top left, top right,
     // bottom right, bottom left (as the unrotated rectangle names them).

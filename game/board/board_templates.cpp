@@ -3,6 +3,7 @@
 #include "engine/anim/particle_effect.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/resource/resources.h"
 #include "engine/scene/game_object.h"
@@ -45,11 +46,18 @@ void BoxCollider(engine::GameObject& go, int layer, glm::vec3 size, glm::vec3 ce
 void BuildCell(engine::GameObject& root) {
     BoxCollider(root, GridManager::kCellLayer, {1.0f, 0.2f, 1.0f}, {0.0f, 0.0f, 0.0f});
     root.AddComponent<MergeGrid>();
-    // The level label, flat on the cell's near left corner.
+    // The level label on the cell's near left corner, facing the merge
+    // camera, outlined and drawn over the world: the units of the row in
+    // front would hide it otherwise. Four digits shrink to the cell's corner.
     engine::GameObject& label = Child(root, "LevelText");
-    label.GetTransform().SetLocalPosition({-0.34f, 0.03f, -0.36f});
-    label.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    label.AddComponent<engine::TextMesh>("1", 0.28f, glm::vec4(0.33f, 0.2f, 0.08f, 1.0f));
+    label.GetTransform().SetLocalPosition({-0.3f, 0.2f, -0.3f});
+    label.GetTransform().SetLocalEulerAngles({50.0f, 0.0f, 0.0f});
+    auto& text = label.AddComponent<engine::TextMesh>("1", 0.36f, glm::vec4(1.0f));
+    text.outline = 0.035f;
+    text.outlineColor = {0.16f, 0.13f, 0.3f, 1.0f};
+    text.onTop = true;
+    text.maxWidth = 0.5f;
+    text.minFontSize = 0.22f;
     label.SetActive(false);
     engine::GameObject& floor = Child(root, "SelectFloor");
     floor.GetTransform().SetLocalPosition({0.0f, 0.02f, 0.0f});
@@ -82,6 +90,16 @@ void BuildRewardedBox(engine::GameObject& root) {
     label.GetTransform().SetLocalEulerAngles(kLabelTilt);
     label.AddComponent<engine::TextMesh>("5", 0.55f, glm::vec4(1.0f, 0.97f, 0.6f, 1.0f));
     Mesh(Child(root, "Box"), "RewardedBox");
+    // The mark the screen's video buttons carry: this box opens with a video.
+    engine::GameObject& badge = Child(root, "VideoBadge");
+    badge.GetTransform().SetLocalPosition({0.0f, 0.7f, -0.45f});
+    badge.GetTransform().SetLocalEulerAngles(kLabelTilt);
+    badge.GetTransform().SetLocalScale(glm::vec3(0.42f));
+    badge.AddComponent<engine::SpriteRenderer>("UICircle").color = {0.36f, 0.82f, 0.27f, 1.0f};
+    engine::GameObject& icon = Child(badge, "Icon");
+    icon.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.01f});
+    icon.GetTransform().SetLocalScale(glm::vec3(0.75f));
+    icon.AddComponent<engine::SpriteRenderer>("IconVideo");
     root.AddComponent<RewardedItem>().MyType = RewardedItem::RVType::Box;
 }
 

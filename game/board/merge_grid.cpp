@@ -53,6 +53,8 @@ Unit* MergeGrid::GetUnit() const { return _myUnit.Get(); }
 
 RewardedItem* MergeGrid::GetRVItem() const { return _myRVItem.Get(); }
 
+const OpenItem* MergeGrid::Item() const { return _myItem.Get(); }
+
 OpenItem* MergeGrid::GetItem() {
     OpenItem* item = _myItem.Get();
     _myItem.Reset();

@@ -29,6 +29,8 @@ public:
     // Takes the box out of the cell: a second call returns nothing.
     OpenItem* GetItem();
     RewardedItem* GetRVItem() const;
+    // The box the cell holds, left in it.
+    const OpenItem* Item() const;
 
     // Forgets the unit, releases a box or rewarded item, frees the cell.
     void Clear();

@@ -44,6 +44,8 @@ inline constexpr std::string_view StarterPackTimeOut = "StarterPackTimeOut";
 inline constexpr std::string_view StarterRVCount = "StarterRVCount";
 // The stage level whose boss was defeated before that stage was won.
 inline constexpr std::string_view BossDownLevel = "BossDownLevel";
+// The first-time hints the player has done (data/first_hints.h), one bit each.
+inline constexpr std::string_view HintsDone = "HintsDone";
 
 // Defaults that are not the store's own (0 and "").
 inline constexpr std::string_view DefaultUnitData =
@@ -89,6 +91,7 @@ inline constexpr IntRange IntRanges[] = {
     {StarterPackTimeOut, 0, 1},
     {StarterRVCount, 0, MaxCount},
     {BossDownLevel, -1, Define::MaxStageLevel},
+    {HintsDone, 0, 7},
 };
 
 constexpr std::optional<IntRange> RangeOf(std::string_view key) {

@@ -17,6 +17,7 @@
 #include "game/run/unit_controller.h"
 #include "game/run/wood_manager.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/rewarded.h"
 #include "services/analytics/event_tracker.h"
 #include "services/review/review.h"
 
@@ -149,6 +150,12 @@ void AskForReview() {
 void ReportRewardedView(const char* placement) { DataManager::SendRVEvent(placement); }
 
 void ShowRewarded(std::function<void()> reward) { Ostrevan::AdsManager::ShowRewarded(std::move(reward)); }
+
+bool IsRewardedReady() {
+    // Not AdsManager::IsRewardedReady, which logs each time the format is missing.
+    Ostrevan::Rewarded* rewarded = Ostrevan::AdsManager::GetRewarded();
+    return rewarded != nullptr && rewarded->IsReady();
+}
 
 bool ShowInterstitialIfDue() {
     return Ostrevan::AdsManager::IsOnInterval() && Ostrevan::AdsManager::ShowInterstitial();

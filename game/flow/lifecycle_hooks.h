@@ -53,6 +53,9 @@ void AskForReview();
 void ReportRewardedView(const char* placement);
 // `reward` runs (on the main thread) only when the video pays out.
 void ShowRewarded(std::function<void()> reward);
+// A rewarded video is loaded and would show now; asked quietly, as often as a
+// button's look needs.
+bool IsRewardedReady();
 // True when an interstitial is ready, its interval has passed and it showed.
 bool ShowInterstitialIfDue();
 // `handler` runs on the main thread whenever an interstitial closes or fails

@@ -145,15 +145,19 @@ void BuildWoodButton(GameObject& root) {
     root.GetTransform().SetPosition({1.5f, 0.1f, -23.0f});
     root.GetTransform().SetEulerAngles({60.0f, 0.0f, 0.0f});
     GameObject& face = Child(root, "Face", {0.0f, 0.25f, 0.0f});
-    auto& image = face.AddComponent<engine::SpriteRenderer>();
-    image.color = {0.95f, 0.72f, 0.35f, 1.0f};
-    face.GetTransform().SetLocalScale({1.4f, 0.9f, 1.0f});
-    GameObject& count = Child(root, "Count", {0.0f, 0.25f, -0.05f});
-    count.AddComponent<engine::TextMesh>("0", 0.45f, glm::vec4(0.25f, 0.15f, 0.05f, 1.0f));
+    // The face's colour is in its art: its tint is white, where the press
+    // and release tweens end.
+    face.AddComponent<engine::SpriteRenderer>("WoodButtonFace");
+    face.GetTransform().SetLocalScale(glm::vec3(0.5f));
+    // The count keeps right of the log icon: ten digits shrink to fit.
+    GameObject& count = Child(root, "Count", {0.18f, 0.25f, -0.05f});
+    auto& text = count.AddComponent<engine::TextMesh>("0", 0.45f, glm::vec4(0.25f, 0.15f, 0.05f, 1.0f));
+    text.maxWidth = 0.96f;
+    text.minFontSize = 0.14f;
     GameObject& mark = Child(root, "FeelMark", {0.6f, 0.75f, -0.06f});
     mark.AddComponent<MeshRenderer>("FeelMark", "White");
     mark.SetActive(false);
-    MeshChild(root, "Icon", "Wood", {-0.45f, 0.1f, -0.1f}).GetTransform().SetLocalScale(glm::vec3(0.5f));
+    MeshChild(root, "Icon", "Wood", {-0.5f, 0.25f, -0.1f}).GetTransform().SetLocalScale(glm::vec3(0.32f));
     Box(root, {1.4f, 0.9f, 0.3f}, false);
     root.AddComponent<WoodButton>();
 }
@@ -166,8 +170,10 @@ void BuildCountSet(GameObject& root) {
     back.color = {0.15f, 0.2f, 0.28f, 0.85f};
     plate.GetTransform().SetLocalScale({1.5f, 0.7f, 1.0f});
     MeshChild(root, "Icon", "Wood", {-0.5f, -0.1f, -0.1f}).GetTransform().SetLocalScale(glm::vec3(0.45f));
-    GameObject& count = Child(root, "Count", {0.2f, 0.0f, -0.05f});
-    count.AddComponent<engine::TextMesh>("20", 0.4f, glm::vec4(1.0f));
+    GameObject& count = Child(root, "Count", {0.22f, 0.0f, -0.05f});
+    auto& text = count.AddComponent<engine::TextMesh>("20", 0.4f, glm::vec4(1.0f));
+    text.maxWidth = 0.92f;
+    text.minFontSize = 0.2f;
 }
 
 void BuildCamp(GameObject& root) {

@@ -32,7 +32,7 @@ void UI_GameScene::ShowBossStageUI() {
     popup->GetGameObject().SetActive(true);
 
     goal->Rect().ForceUpdate();
-    const float goalY = goal->GetTransform().Position().y;
+    const glm::vec3 goalAt = goal->GetTransform().Position();
     const glm::vec2 goalSize = goal->Rect().Size();
     using engine::Ease;
     engine::Sequence intro = engine::Tweens::NewSequence();
@@ -46,7 +46,9 @@ void UI_GameScene::ShowBossStageUI() {
     intro.Insert(1.6f, engine::UiTweens::Fade(*popup, 0.0f, 0.6f).OnComplete([] {
         if (GameManager* flow = Managers::Game()) flow->OffBossCam();
     }));
-    intro.Insert(1.6f, engine::Tweens::MoveY(icon->GetTransform(), goalY, 1.2f));
+    // The goal panel is off the middle: the icon flies across to it as well as up.
+    intro.Insert(1.6f, engine::Tweens::MoveX(icon->GetTransform(), goalAt.x, 1.2f));
+    intro.Insert(1.6f, engine::Tweens::MoveY(icon->GetTransform(), goalAt.y, 1.2f));
     intro.SetEase(Ease::InSine);
     intro.OnComplete([this] {
         if (engine::Image* goalImage = GetImage(Images::GoalImage)) {

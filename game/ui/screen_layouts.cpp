@@ -6,9 +6,11 @@
 #include "engine/resource/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "game/ui/first_hints_view.h"
 #include "game/ui/screen_spot.h"
 #include "game/ui/ui_game_scene.h"
 #include "game/ui/ui_starter_pack.h"
+#include "game/ui/video_button_look.h"
 #include "game/ui/widget_kit.h"
 #include "services/promo/cp_button.h"
 
@@ -77,12 +79,14 @@ engine::Button& IconButton(engine::GameObject& parent, std::string name, const P
 void TopBar(engine::GameObject& root) {
     engine::GameObject& bar = Node(root, "TopBar", Fill());
     engine::GameObject& counter =
-        Panel(bar, "CoinCounter", {.anchor = {0.0f, 1.0f}, .position = {230.0f, -110.0f}, .size = {320.0f, 96.0f}},
+        Panel(bar, "CoinCounter", {.anchor = {0.0f, 1.0f}, .position = {250.0f, -110.0f}, .size = {360.0f, 96.0f}},
               col::kHudBack, spr::kPill, false)
             .GetGameObject();
     Picture(counter, "MainCoinIcon", {.anchor = {0.0f, 0.5f}, .position = {20.0f, 2.0f}, .size = {118.0f, 118.0f}},
             "IconCoin");
-    Label(counter, "CoinText", {.position = {34.0f, 2.0f}, .size = {230.0f, 90.0f}}, "0", {.size = 62.0f});
+    // From the icon's right edge to the pill's end.
+    Label(counter, "CoinText", {.position = {49.0f, 2.0f}, .size = {250.0f, 90.0f}}, "0",
+          {.size = 62.0f, .shrinkTo = 30.0f});
 
     IconButton(bar, "SettingBtn", {.anchor = {1.0f, 1.0f}, .position = {-100.0f, -110.0f}, .size = {124.0f, 124.0f}},
                col::kBlue, "IconGear");
@@ -101,30 +105,33 @@ void StageStrip(engine::GameObject& root) {
     struct Stop {
         const char* badge;
         const char* text;
-        float x, size;
+        float x, size, textWidth;
         glm::vec4 tint;
     };
+    // A long stage number runs past its badge's round edge, not into the next.
     const Stop stops[3] = {
-        {"LeftStage", "LeftStageText", -190.0f, 104.0f, col::kGreen},
-        {"CenterStage", "CenterStageText", 0.0f, 140.0f, col::kYellow},
-        {"RightStage", "RightStageText", 190.0f, 104.0f, col::kGrey},
+        {"LeftStage", "LeftStageText", -190.0f, 104.0f, 160.0f, col::kGreen},
+        {"CenterStage", "CenterStageText", 0.0f, 140.0f, 200.0f, col::kYellow},
+        {"RightStage", "RightStageText", 190.0f, 104.0f, 160.0f, col::kGrey},
     };
     for (const Stop& stop : stops) {
         engine::Image& badge = Badge(s, stop.badge, {.position = {stop.x, 0.0f}, .size = {stop.size, stop.size}}, stop.tint);
-        Label(badge.GetGameObject(), stop.text, {.position = {0.0f, 2.0f}, .size = {stop.size, stop.size}}, "",
-              {.size = stop.size * 0.46f});
+        Label(badge.GetGameObject(), stop.text, {.position = {0.0f, 2.0f}, .size = {stop.textWidth, stop.size}}, "",
+              {.size = stop.size * 0.46f, .shrinkTo = 24.0f});
     }
 }
 
+// Under the coin counter, at the left edge: the lane's end with its chests
+// and the boss lies in the middle of the screen at the top, and stays in view.
 void GoalPanel(engine::GameObject& root) {
     engine::Image& goal = Hidden(Panel(root, "GoalBG",
-                                       {.anchor = kTop, .position = {0.0f, -262.0f}, .size = {400.0f, 150.0f}},
+                                       {.anchor = {0.0f, 1.0f}, .position = {126.0f, -318.0f}, .size = {212.0f, 220.0f}},
                                        col::kCream));
     engine::GameObject& g = goal.GetGameObject();
-    Label(g, "GoalTitle", {.position = {-128.0f, 0.0f}, .size = {130.0f, 80.0f}}, "GOAL",
+    Label(g, "GoalTitle", {.position = {0.0f, 72.0f}, .size = {180.0f, 56.0f}}, "GOAL",
           {.size = 40.0f, .color = col::kInk, .outline = 0.0f});
-    Picture(g, "GoalImage", {.position = {0.0f, 4.0f}, .size = {120.0f, 120.0f}}, "GoalChest");
-    Label(g, "GoalCountText", {.position = {124.0f, 0.0f}, .size = {120.0f, 100.0f}}, "1", {.size = 76.0f});
+    Picture(g, "GoalImage", {.position = {-40.0f, -22.0f}, .size = {108.0f, 108.0f}}, "GoalChest");
+    Label(g, "GoalCountText", {.position = {54.0f, -22.0f}, .size = {84.0f, 100.0f}}, "1", {.size = 76.0f, .shrinkTo = 36.0f});
 }
 
 void MergeHud(engine::GameObject& root) {
@@ -135,22 +142,23 @@ void MergeHud(engine::GameObject& root) {
     Node(s, "SpawnUnitSpot", {.anchor = {0.0f, 0.5f}, .position = {105.0f, 10.0f}, .size = {170.0f, 200.0f}});
     Label(s, "SpawnTitle", {.position = {80.0f, 58.0f}, .size = {240.0f, 70.0f}}, "BUY", {.size = 60.0f});
     Label(s, "SpawnLevelText", {.anchor = {0.0f, 1.0f}, .position = {70.0f, -34.0f}, .size = {120.0f, 50.0f}}, "Lv1",
-          {.size = 36.0f, .color = col::kYellow});
+          {.size = 36.0f, .color = col::kYellow, .shrinkTo = 22.0f});
     engine::Image& price = Panel(s, "PricePill", {.position = {80.0f, -44.0f}, .size = {230.0f, 80.0f}},
                                  {0.0f, 0.0f, 0.0f, 0.28f}, spr::kPill, false);
     price.raycastTarget = false;
     Picture(price.GetGameObject(), "Coin", {.anchor = {0.0f, 0.5f}, .position = {34.0f, 0.0f}, .size = {64.0f, 64.0f}},
             "IconCoin");
     Label(price.GetGameObject(), "SpawnPriceText", {.position = {26.0f, 0.0f}, .size = {150.0f, 70.0f}}, "50",
-          {.size = 48.0f});
+          {.size = 48.0f, .shrinkTo = 28.0f});
     // Purchases towards the next spawn level, above the button.
-    engine::Image& gaugeBack = Picture(s, "SpawnGauge", {.position = {0.0f, 148.0f}, .size = {400.0f, 46.0f}},
+    // It overlaps the button's top edge a little: the board's front labels stand just above it.
+    engine::Image& gaugeBack = Picture(s, "SpawnGauge", {.position = {0.0f, 138.0f}, .size = {400.0f, 46.0f}},
                                        spr::kPill, {0.1f, 0.08f, 0.25f, 0.75f});
     engine::Image& fill = Picture(gaugeBack.GetGameObject(), "SpawnFillGauge", Fill(6.0f), spr::kGaugeFill, col::kGreen);
     fill.type = engine::Image::Type::Filled;
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
-    Label(gaugeBack.GetGameObject(), "SpawnCountText", Fill(), "0/48", {.size = 34.0f, .outline = 3.0f});
+    Label(gaugeBack.GetGameObject(), "SpawnCountText", Fill(), "0/48", {.size = 34.0f, .outline = 3.0f, .shrinkTo = 24.0f});
 
     Hidden(CaptionButton(root, "StartBtn", {.anchor = kBottom, .position = {0.0f, 282.0f}, .size = {700.0f, 180.0f}},
                          col::kGreen, "START", 88.0f));
@@ -165,14 +173,16 @@ void MergeHud(engine::GameObject& root) {
         root, "TempItemBtn", {.anchor = {0.0f, 0.0f}, .position = {170.0f, 500.0f}, .size = {200.0f, 210.0f}},
         col::kPurple));
     engine::GameObject& r = reserve.GetGameObject();
-    engine::Image& shadow = Picture(r, "TempUnitShadow", {.position = {0.0f, -46.0f}, .size = {120.0f, 36.0f}},
+    // The preview unit stands on its shadow, above its level: the model is
+    // drawn over the widgets, so the level keeps below the spot.
+    engine::Image& shadow = Picture(r, "TempUnitShadow", {.position = {0.0f, -34.0f}, .size = {120.0f, 36.0f}},
                                     spr::kCircle, {0.0f, 0.0f, 0.0f, 0.35f});
-    Label(shadow.GetGameObject(), "TempItemLevelText", {.position = {0.0f, -12.0f}, .size = {160.0f, 50.0f}}, "",
-          {.size = 36.0f, .color = col::kYellow});
-    Node(r, "TempUnitSpot", {.position = {0.0f, 10.0f}, .size = {150.0f, 160.0f}});
+    Label(shadow.GetGameObject(), "TempItemLevelText", {.position = {0.0f, -44.0f}, .size = {170.0f, 46.0f}}, "",
+          {.size = 36.0f, .color = col::kYellow, .shrinkTo = 22.0f});
+    Node(r, "TempUnitSpot", {.position = {0.0f, 30.0f}, .size = {150.0f, 124.0f}});
     Picture(r, "TempItemImage", {.position = {0.0f, 8.0f}, .size = {130.0f, 130.0f}}, "NBox");
     engine::Image& badge = Badge(r, "TempItemCount", {.position = {72.0f, 78.0f}, .size = {72.0f, 72.0f}}, col::kRed);
-    Label(badge.GetGameObject(), "TempItemCountText", Fill(), "0", {.size = 36.0f, .outline = 3.0f});
+    Label(badge.GetGameObject(), "TempItemCountText", Fill(), "0", {.size = 36.0f, .outline = 3.0f, .shrinkTo = 18.0f});
 }
 
 void LobbyHud(engine::GameObject& root) {
@@ -186,7 +196,7 @@ void LobbyHud(engine::GameObject& root) {
     engine::Image& tag = Panel(p, "TimerPill", {.position = {0.0f, -118.0f}, .size = {240.0f, 70.0f}},
                                {0.1f, 0.08f, 0.25f, 0.85f}, spr::kPill, false);
     tag.raycastTarget = false;
-    Label(tag.GetGameObject(), "TimeText", Fill(), "24:00:00", {.size = 38.0f, .outline = 3.0f});
+    Label(tag.GetGameObject(), "TimeText", Fill(), "24:00:00", {.size = 38.0f, .outline = 3.0f, .shrinkTo = 28.0f});
     // Another game's clip, opposite the offer; it removes itself when the
     // list has nothing left to show.
     Ostrevan::BuildCPButton(root.GetTransform(), 930.0f, 800.0f, 200.0f);
@@ -196,7 +206,27 @@ void SpawnBanner(engine::GameObject& root) {
     engine::Image& banner = Hidden(Picture(root, "SpawnLevelUp", {.position = {0.0f, 380.0f}, .size = {900.0f, 140.0f}},
                                            spr::kRibbon, col::kOrange));
     Label(banner.GetGameObject(), "SpawnLevelUpText", {.position = {0.0f, 14.0f}, .size = {760.0f, 110.0f}}, "",
-          {.size = 58.0f});
+          {.size = 58.0f, .shrinkTo = 36.0f});
+}
+
+// The first-time hints, each placed by FirstHintsView over the point it is
+// about: the hand's fingertip at the point, the line above it.
+void FirstHints(engine::GameObject& root) {
+    engine::GameObject& hints = Node(root, "Hints", Fill());
+    const Place point{.anchor = {0.0f, 0.0f}, .size = {0.0f, 0.0f}};
+    auto hand = [](engine::GameObject& hint) {
+        Picture(hint, "Hand", {.position = {5.0f, -72.0f}, .size = {128.0f, 160.0f}}, "TutoHand");
+    };
+    engine::GameObject& wood = Node(hints, "WoodHint", point);
+    hand(wood);
+    Label(wood, "Caption", {.position = {-20.0f, 130.0f}, .size = {420.0f, 64.0f}}, "HOLD TO BUILD", {.size = 44.0f});
+    engine::GameObject& camp = Node(hints, "CampHint", point);
+    Label(camp, "Caption", {.position = {60.0f, 100.0f}, .size = {560.0f, 60.0f}}, "WOOD FOR THE NEXT CAMP",
+          {.size = 38.0f});
+    engine::GameObject& box = Node(hints, "BoxHint", point);
+    hand(box);
+    Label(box, "Caption", {.position = {0.0f, 110.0f}, .size = {400.0f, 64.0f}}, "TAP TO OPEN", {.size = 44.0f});
+    hints.AddComponent<FirstHintsView>();
 }
 
 // ---------------------------------------------------------------- popups of the screen
@@ -229,7 +259,8 @@ void Ending(engine::GameObject& root) {
     engine::GameObject& k = card.GetGameObject();
     Picture(k, "RewardGlow", {.position = {0.0f, 330.0f}, .size = {360.0f, 360.0f}}, spr::kGlow, {1.0f, 0.85f, 0.3f, 0.8f});
     Picture(k, "RewardCoin", {.position = {0.0f, 330.0f}, .size = {210.0f, 210.0f}}, "IconCoin");
-    Label(k, "EndingCoinText", {.position = {0.0f, 170.0f}, .size = {700.0f, 120.0f}}, "x 100", {.size = 96.0f});
+    Label(k, "EndingCoinText", {.position = {0.0f, 170.0f}, .size = {700.0f, 120.0f}}, "x 100",
+          {.size = 96.0f, .shrinkTo = 56.0f});
 
     engine::GameObject& roulette = Node(k, "Roulette", {.position = {0.0f, -10.0f}, .size = {640.0f, 112.0f}});
     engine::Image& bar = Picture(roulette, "RVBar", {.size = {640.0f, 112.0f}}, "RouletteBar");
@@ -251,8 +282,10 @@ void Ending(engine::GameObject& root) {
     engine::Button& video = ButtonFace(k, "RouletteRVBtn", {.position = {0.0f, -380.0f}, .size = {600.0f, 180.0f}},
                                        col::kGreen);
     engine::GameObject& v = video.GetGameObject();
+    v.AddComponent<VideoButtonLook>();
     Picture(v, "Icon", {.anchor = {0.0f, 0.5f}, .position = {90.0f, 6.0f}, .size = {100.0f, 100.0f}}, "IconVideo");
-    Label(v, "RVCoinText", {.position = {40.0f, 6.0f}, .size = {420.0f, 120.0f}}, "x 500", {.size = 72.0f});
+    Label(v, "RVCoinText", {.position = {40.0f, 6.0f}, .size = {420.0f, 120.0f}}, "x 500",
+          {.size = 72.0f, .shrinkTo = 44.0f});
 
     Hidden(CaptionButton(c, "NextBtn", {.position = {0.0f, -600.0f}, .size = {460.0f, 130.0f}}, col::kGrey, "COLLECT",
                          56.0f));
@@ -276,14 +309,17 @@ void NewLevel(engine::GameObject& root) {
         engine::Image& tag = Panel(r, std::string(name) + "Tag", {.position = {x, -95.0f}, .size = {180.0f, 70.0f}},
                                    col::kInk, spr::kPill, false);
         tag.raycastTarget = false;
-        Label(tag.GetGameObject(), name, Fill(), "Lv 1", {.size = 40.0f, .color = col::kYellow, .outline = 0.0f});
+        Label(tag.GetGameObject(), name, Fill(), "Lv 1",
+              {.size = 40.0f, .color = col::kYellow, .outline = 0.0f, .shrinkTo = 26.0f});
     }
     Picture(content, "HighLight", {.position = {0.0f, 360.0f}, .size = {940.0f, 940.0f}}, spr::kRays,
             {1.0f, 0.95f, 0.6f, 0.6f});
     Label(content, "NewLevelText", {.position = {0.0f, -170.0f}, .size = {900.0f, 150.0f}}, "LEVEL 2",
-          {.size = 120.0f, .color = col::kYellow, .outline = 6.0f});
+          {.size = 120.0f, .color = col::kYellow, .outline = 6.0f, .shrinkTo = 72.0f});
     Hidden(CaptionButton(content, "NewLevelRVBtn", {.position = {0.0f, -430.0f}, .size = {620.0f, 180.0f}}, col::kGreen,
-                         "CLAIM", 76.0f, "IconVideo"));
+                         "CLAIM", 76.0f, "IconVideo"))
+        .GetGameObject()
+        .AddComponent<VideoButtonLook>();
     Hidden(CaptionButton(content, "NewLevelNormalGetBtn", {.position = {0.0f, -430.0f}, .size = {560.0f, 180.0f}},
                          col::kGreen, "GREAT!", 80.0f));
     Hidden(CaptionButton(content, "NewLevelNTBtn", {.position = {0.0f, -620.0f}, .size = {420.0f, 110.0f}},
@@ -330,11 +366,14 @@ void BuildGameScreen(engine::GameObject& root) {
     SpawnBanner(root);
     BossIntro(root);
     Ending(root);
+    FirstHints(root);
+    // Only a picture: a touch during the fade still reaches what is under it.
+    // The coin counter and the coins flying into it are drawn over it, so a
+    // flight that ends in the fade to the lobby is seen to land.
+    Hidden(Backdrop(root, "Transition", {0.0f, 0.0f, 0.0f, 0.0f})).raycastTarget = false;
     TopBar(root);
     NewLevel(root);
     Settings(root);
-    // Only a picture: a touch during the fade still reaches what is under it.
-    Hidden(Backdrop(root, "Transition", {0.0f, 0.0f, 0.0f, 0.0f})).raycastTarget = false;
     root.AddComponent<UI_GameScene>();
 }
 
@@ -372,12 +411,13 @@ void BuildStarterPack(engine::GameObject& root) {
     }
     engine::Button& video = ButtonFace(k, "RVBtn", {.position = {0.0f, -440.0f}, .size = {640.0f, 190.0f}}, col::kGreen);
     engine::GameObject& v = video.GetGameObject();
+    v.AddComponent<VideoButtonLook>();
     Picture(v, "Icon", {.anchor = {0.0f, 0.5f}, .position = {100.0f, 6.0f}, .size = {100.0f, 100.0f}}, "IconVideo");
     Label(v, "Caption", {.position = {20.0f, 6.0f}, .size = {300.0f, 110.0f}}, "FREE", {.size = 72.0f});
     engine::Image& count = Panel(v, "CountPill", {.anchor = {1.0f, 0.5f}, .position = {-110.0f, 6.0f}, .size = {160.0f, 90.0f}},
                                  {0.0f, 0.0f, 0.0f, 0.3f}, spr::kPill, false);
     count.raycastTarget = false;
-    Label(count.GetGameObject(), "RVCountText", Fill(), "0/3", {.size = 50.0f});
+    Label(count.GetGameObject(), "RVCountText", Fill(), "0/3", {.size = 50.0f, .shrinkTo = 30.0f});
 }
 
 void BuildCoinEffect(engine::GameObject& root) {

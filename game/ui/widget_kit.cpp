@@ -84,6 +84,8 @@ engine::Text& Label(engine::GameObject& parent, std::string name, const Place& p
     label.raycastTarget = false;
     label.shadowColor = {color::kInk.r, color::kInk.g, color::kInk.b, 0.9f};
     label.outline = style.outline;
+    label.autoSize = style.shrinkTo > 0.0f;
+    if (label.autoSize) label.minFontSize = style.shrinkTo;
     label.shadowOffset = style.outline > 0.0f ? glm::vec2(0.0f, -style.outline * 0.75f) : glm::vec2(0.0f, -4.0f);
     return label;
 }

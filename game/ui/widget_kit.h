@@ -77,6 +77,7 @@ struct LabelStyle {
     glm::vec4 color = color::kWhite;
     engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter;
     float outline = 4.0f;  // dark rim round the letters; 0 leaves a drop shadow only
+    float shrinkTo = 0.0f;  // above 0: a text too long for its box shrinks, down to this size
 };
 
 engine::Text& Label(engine::GameObject& parent, std::string name, const Place& place, std::string text,

@@ -139,6 +139,23 @@ const FontAtlas::Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
     return _glyphs['?'];
 }
 
+TextLayout FontAtlas::LayoutToFit(const std::vector<TextRun>& runs, HorizontalAlign align, glm::vec2 box,
+                                  float minLineHeight) const {
+    TextLayout layout = Layout(runs, align);
+    float fit = 1.0f;
+    if (box.x > 0.0f && layout.size.x > box.x) fit = box.x / layout.size.x;
+    if (box.y > 0.0f && layout.size.y > box.y) fit = std::min(fit, box.y / layout.size.y);
+    if (fit >= 1.0f) return layout;
+    float largest = 0.0f;
+    for (const TextRun& run : runs) largest = std::max(largest, run.lineHeight);
+    // Each run keeps its share of the largest; the largest stops at the minimum.
+    if (largest > 0.0f) fit = std::max(fit, std::min(1.0f, minLineHeight / largest));
+    if (fit >= 1.0f) return layout;
+    std::vector<TextRun> smaller = runs;
+    for (TextRun& run : smaller) run.lineHeight *= fit;
+    return Layout(smaller, align);
+}
+
 TextLayout FontAtlas::Layout(const std::vector<TextRun>& runs, HorizontalAlign align) const {
     struct Line {
         std::size_t first = 0;

@@ -67,6 +67,12 @@ public:
         return Layout({TextRun{std::string(utf8), lineHeight}}, align);
     }
 
+    // The layout of `runs` drawn smaller, if need be, so that it fits `box`
+    // (text units; a side of 0 does not limit): every run shrunk by one
+    // factor, but no run's line height below `minLineHeight`.
+    TextLayout LayoutToFit(const std::vector<TextRun>& runs, HorizontalAlign align, glm::vec2 box,
+                           float minLineHeight) const;
+
     const std::vector<std::uint8_t>& Coverage() const { return _coverage; }
     // Once the GPU holds its copy, this one is a megabyte nobody reads.
     void ReleaseCoverage() { std::vector<std::uint8_t>().swap(_coverage); }

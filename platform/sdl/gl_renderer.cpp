@@ -617,7 +617,10 @@ void GlRenderer::AddWorldQuad(const engine::RenderItem& item, const glm::mat4& v
 void GlRenderer::AddWorldText(const engine::RenderItem& item) {
     const int alignment = static_cast<int>(item.alignment);
     const HorizontalAlign across = Across(alignment);
-    const TextLayout layout = _font->Layout(item.text, item.fontSize, across);
+    const TextLayout layout =
+        item.maxWidth > 0.0f
+            ? _font->LayoutToFit({TextRun{item.text, item.fontSize}}, across, {item.maxWidth, 0.0f}, item.minFontSize)
+            : _font->Layout(item.text, item.fontSize, across);
     // The object's origin sits at the block's point the alignment names.
     const float left = across == HorizontalAlign::Left     ? 0.0f
                        : across == HorizontalAlign::Center ? -layout.size.x * 0.5f
@@ -626,12 +629,23 @@ void GlRenderer::AddWorldText(const engine::RenderItem& item) {
     auto place = [&](float x, float y) {
         return glm::vec3(item.model * glm::vec4(left + x, top - y, 0.0f, 1.0f));
     };
-    for (const GlyphQuad& glyph : layout.glyphs) {
-        const glm::vec3 corners[4] = {place(glyph.p0.x, glyph.p1.y), place(glyph.p1.x, glyph.p1.y),
-                                      place(glyph.p1.x, glyph.p0.y), place(glyph.p0.x, glyph.p0.y)};
-        const glm::vec2 uvs[4] = {{glyph.uv0.x, glyph.uv1.y}, glyph.uv1, {glyph.uv1.x, glyph.uv0.y}, glyph.uv0};
-        Quad(corners, uvs, item.color, _fontTexture, true);
+    auto quad = [&](glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& color,
+                    const Taps* taps) {
+        const glm::vec3 corners[4] = {place(p0.x, p1.y), place(p1.x, p1.y), place(p1.x, p0.y), place(p0.x, p0.y)};
+        const glm::vec2 uvs[4] = {{uv0.x, uv1.y}, uv1, {uv1.x, uv0.y}, uv0};
+        Quad(corners, uvs, color, _fontTexture, true, taps);
+    };
+    // The rim as the UI's: each glyph's quad grown by it reads the glyph round each of its pixels.
+    if (item.outline > 0.0f) {
+        const glm::vec2 grow(item.outline);
+        for (const GlyphQuad& glyph : layout.glyphs) {
+            const glm::vec2 step = (glyph.uv1 - glyph.uv0) / glm::max(glyph.p1 - glyph.p0, glm::vec2(1e-6f));
+            const Taps taps{{glyph.uv0, glyph.uv1}, {glm::vec2(0.0f), grow * step}};
+            quad(glyph.p0 - grow, glyph.p1 + grow, glyph.uv0 - grow * step, glyph.uv1 + grow * step,
+                 item.outlineColor, &taps);
+        }
     }
+    for (const GlyphQuad& glyph : layout.glyphs) quad(glyph.p0, glyph.p1, glyph.uv0, glyph.uv1, item.color, nullptr);
 }
 
 void GlRenderer::ClearPending() {
@@ -706,7 +720,14 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     glDepthMask(GL_FALSE);
     const glm::mat4 screenTransform = _quadTransform;
     _quadTransform = viewProjection;
+    // Texts on top are drawn after the rest of the world, over it.
+    auto isOnTop = [](const engine::RenderItem& item) { return item.kind == engine::RenderKind::Text && item.onTop; };
+    bool anyOnTop = false;
     for (const engine::RenderItem& item : list.transparent) {
+        if (isOnTop(item)) {
+            anyOnTop = true;
+            continue;
+        }
         switch (item.kind) {
             case engine::RenderKind::Mesh:
                 FlushQuads();
@@ -718,6 +739,13 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
         }
     }
     FlushQuads();
+    if (anyOnTop) {
+        glDisable(GL_DEPTH_TEST);
+        for (const engine::RenderItem& item : list.transparent) {
+            if (isOnTop(item)) AddWorldText(item);
+        }
+        FlushQuads();
+    }
     if (big) glFlush();
     _quadTransform = screenTransform;
     glDepthMask(GL_TRUE);
@@ -1011,8 +1039,12 @@ void GlRenderer::AddUiText(const engine::UiDrawItem& item) {
     } else {
         runs.push_back({item.text, item.fontSize, item.color});
     }
-    const TextLayout layout = _font->Layout(runs, Across(item.alignment));
     const glm::vec2 box = item.max - item.min;
+    const TextLayout layout =
+        item.minFontSize > 0.0f
+            ? _font->LayoutToFit(runs, Across(item.alignment), glm::max(box - 2.0f * item.outline, glm::vec2(1.0f)),
+                                 item.minFontSize)
+            : _font->Layout(runs, Across(item.alignment));
     const float slack = box.x - layout.size.x;
     const HorizontalAlign across = Across(item.alignment);
     const glm::vec2 origin(across == HorizontalAlign::Left     ? 0.0f

@@ -16,11 +16,13 @@
 #include "engine/camera/camera.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/render/text_mesh.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/board/grid_manager.h"
+#include "game/board/merge_grid.h"
 #include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/ui.h"
@@ -29,6 +31,7 @@
 #include "game/game.h"
 
 #ifdef MERGELANE_HAS_SDL
+#include "platform/sdl/font_atlas.h"
 #include "scene_window.h"
 
 namespace app::testing {
@@ -76,13 +79,16 @@ protected:
     }
 
     // A save at `level` with every kind of cell content, then the merge view.
-    void Open(int level, const std::string& board) {
+    void Open(int level, const std::string& board, const std::string& reserve = "") {
         engine::Prefs::DeleteAll();
+        engine::Prefs::SetString(game::PrefKeys::TempItemData, reserve);
         engine::Prefs::SetInt(game::PrefKeys::Level, level);
         engine::Prefs::SetInt(game::PrefKeys::TutorialDone, 2);
         engine::Prefs::SetInt(game::PrefKeys::HighLevel, 16);
         engine::Prefs::SetInt(game::PrefKeys::Coin, 640);
         engine::Prefs::SetString(game::PrefKeys::UnitData, board);
+        // Seen already: their hands would move over a board meant to hold still.
+        engine::Prefs::SetInt(game::PrefKeys::HintsDone, 7);
         Start();
         Run(2);
         if (level > 0) game::Managers::Game()->GameScene()->CloseLobbyUI();
@@ -119,6 +125,12 @@ protected:
         Run(2);
         input.Enqueue({.action = engine::PointerEvent::Action::Move, .position = (a + b) * 0.5f});
         Run(2);
+    }
+
+    static engine::ScreenRect Bounds(const char* name) {
+        auto* rect = game::Util::FindChild<engine::RectTransform>(
+            &game::Managers::UI().SceneUI()->GetGameObject(), name, true);
+        return rect != nullptr ? rect->ScreenBounds() : engine::ScreenRect{};
     }
 
     static float WidgetTop(const char* name) {
@@ -176,9 +188,10 @@ TEST_F(BoardLook, AStillBoardDrawsTheSameFrameAfterFrame) {
         const int differing = first.Differing(second);
         const int plates = first.Count(plate);
         EXPECT_EQ(differing, 0) << c.view << ": plate pixels " << plates << " then " << second.Count(plate);
-        // Most of each row's five tiles show, round what stands on them.
+        // A good share of each row's five tiles shows, round the units and
+        // level labels that stand on them.
         const glm::ivec2 box = first.to - first.from;
-        EXPECT_GT(plates, box.x * box.y / 4) << c.view;
+        EXPECT_GT(plates, box.x * box.y / 5) << c.view;
     }
 }
 
@@ -221,6 +234,49 @@ TEST_F(BoardLook, AFiveRowBoardWithItsBinFitsBetweenTheCoinsAndTheSpawnButton) {
     EXPECT_LT(bin.x, static_cast<float>(kWindow.x));
     EXPECT_NE(world->Find("WasteBasket"), nullptr);
     EXPECT_NE(world->Find("RewardedBox"), nullptr);
+}
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(BoardLook, LevelLabelsAreReadableAndNothingCoversThem) {
+    Open(40, "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,-1,-2,-3,3,-3,9,-3,-3,3", "12");
+    // The widest a label gets: four digits.
+    const_cast<engine::TextMesh*>(game::Managers::Grid()->Cell(0)->LevelText())->text = "9999";
+    Run(2);
+    Shot("merge_level_labels.png");
+    std::string error;
+    const auto font = platform::FontAtlas::Load(platform::DefaultFontPath(), error);
+    ASSERT_NE(font, nullptr) << error;
+    const engine::ScreenRect hud[] = {Bounds("SpawnGauge"), Bounds("SpawnBtn"), Bounds("TempItemBtn")};
+    int labels = 0;
+    for (int i = 0; i < 25; ++i) {
+        const engine::TextMesh* text = game::Managers::Grid()->Cell(i)->LevelText();
+        if (text == nullptr || !text->GetGameObject().ActiveInHierarchy()) continue;
+        ++labels;
+        // Units stand in front of the labels of the rows behind them.
+        EXPECT_TRUE(text->onTop) << i;
+        EXPECT_GT(text->outline, 0.0f) << i;
+        const platform::TextLayout layout = font->LayoutToFit({{text->text, text->fontSize}},
+                                                              platform::HorizontalAlign::Center,
+                                                              {text->maxWidth, 0.0f}, text->minFontSize);
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (const glm::vec2 corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(-0.5f, 0.5f),
+                                       glm::vec2(0.5f, 0.5f)}) {
+            const glm::vec3 at = text->GetTransform().LocalToWorld() * glm::vec4(corner * layout.size, 0.0f, 1.0f);
+            low = glm::min(low, Screen(at));
+            high = glm::max(high, Screen(at));
+        }
+        const engine::ScreenRect drawn{low.x, low.y, high.x - low.x, high.y - low.y};
+        EXPECT_GE(drawn.h, 10.0f) << "the label of cell " << i << " is " << drawn.h << " px high";
+        for (const engine::ScreenRect& widget : hud) EXPECT_FALSE(Overlap(drawn, widget)) << "cell " << i;
+    }
+    EXPECT_EQ(labels, 19);
+    // The reserve's unit preview is drawn over the widgets: its level keeps clear of it.
+    ASSERT_TRUE(game::Util::FindChild(&game::Managers::UI().SceneUI()->GetGameObject(), "TempItemLevelText", true)
+                    ->ActiveInHierarchy());
+    EXPECT_FALSE(Overlap(Bounds("TempItemLevelText"), Bounds("TempUnitSpot")));
 }
 
 TEST_F(BoardLook, ATwoRowBoardAtStageLevelFive) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/sprite_renderer.h"
 #include "game/run/camp_manager.h"
 #include "game/run/wood_manager.h"
 #include "run_fixture.h"
@@ -76,6 +77,22 @@ TEST_F(CampTest, LettingGoAfterThreePiecesStopsTheFlowAndTheThreeStillLand) {
     EXPECT_EQ(Camp().ViewCount(), 17);
     EXPECT_FALSE(Button().IsPush());
     EXPECT_NEAR(Button().Face()->LocalPosition().y, 0.25f, 1e-5f);
+}
+
+TEST_F(CampTest, TheButtonFaceEndsEachPressInItsOwnColour) {
+    Start(40);
+    const auto& face = *Button().Face()->GetGameObject().GetComponent<engine::SpriteRenderer>();
+    // The colour is the art's: the tint the tweens end at is white.
+    ASSERT_NE(face.GetSprite(), nullptr);
+    const glm::vec4 before = face.color;
+    for (int press = 0; press < 2; ++press) {
+        Button().PushAction();
+        StepSeconds(0.3f);
+        EXPECT_EQ(face.color, before);
+        Button().UpAction();
+        StepSeconds(0.3f);
+        EXPECT_EQ(face.color, before);
+    }
 }
 
 TEST_F(CampTest, TheLastCampStartsOverAtTheFirst) {

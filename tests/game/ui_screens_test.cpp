@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_layout.h"
 #include "game/board/grid_manager.h"
 #include "game/board/unit_manager.h"
 #include "game/core/managers.h"
@@ -261,6 +267,93 @@ TEST_F(ScreensTest, TheBossIntroEndsInTheMergePhaseWithTheBossIcon) {
     EXPECT_TRUE(Shown("GoalImage"));
     EXPECT_EQ(SpriteOf("GoalImage"), "BOSS_ICON_BIG");
     EXPECT_FALSE(Shown("GoalCountText"));
+}
+
+// The screen rectangle a box of `size` standing on `object` covers, as the
+// main camera shows it.
+engine::ScreenRect OnScreen(const engine::GameObject& object, const glm::vec3& size) {
+    const glm::vec3 foot = object.GetTransform().Position();
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 at = foot + glm::vec3((corner & 1 ? 0.5f : -0.5f) * size.x, (corner & 2 ? 1.0f : 0.0f) * size.y,
+                                              (corner & 4 ? 0.5f : -0.5f) * size.z);
+        const glm::vec3 point = engine::Camera::Main()->WorldToScreenPoint(at);
+        low = glm::min(low, glm::vec2(point));
+        high = glm::max(high, glm::vec2(point));
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class GoalPlaceTest : public ScreensTest, public ::testing::WithParamInterface<std::tuple<glm::ivec2, int>> {
+protected:
+    void TearDown() override {
+        ScreensTest::TearDown();
+        engine::Screen::Reset();
+    }
+};
+
+TEST_P(GoalPlaceTest, TheGoalCardHidesNeitherTheChestsNorTheBoss) {
+    const auto [size, level] = GetParam();
+    engine::Screen::SetSize(size.x, size.y);
+    if (level == 0) {  // the first stage opens without the lobby
+        engine::Prefs::SetInt("Tutorial_Done", 2);
+        Start();
+    } else {
+        StartAt(level, level == 11 ? "5 B" : "");
+    }
+    StepSeconds(4.0f);  // the boss intro, the camera's blend
+    ASSERT_TRUE(Shown("GoalBG"));
+    ASSERT_TRUE(Shown("StartBtn"));
+    engine::LayoutCanvases(World());
+    const engine::ScreenRect card = Find<engine::RectTransform>("GoalBG")->ScreenBounds();
+    int seen = 0;
+    World().ForEachObject(
+        [&](engine::GameObject& object) {
+            if (object.Name() != "RewardChest") return;
+            ++seen;
+            EXPECT_FALSE(Overlap(card, OnScreen(object, {0.8f, 1.0f, 0.6f}))) << "a chest at " << level;
+        },
+        false);
+    if (level == 11) {
+        engine::GameObject* boss = World().Find("Boss_" + std::to_string(Managers::Data().BossLevel));
+        ASSERT_NE(boss, nullptr);
+        EXPECT_FALSE(Overlap(card, OnScreen(*boss, {4.6f, 3.0f, 1.4f})));
+    } else {
+        EXPECT_EQ(seen, 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GoalPlaceTest,
+                         ::testing::Combine(::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
+                                            ::testing::Values(0, 1, 2, 3, 11)),
+                         [](const auto& info) {
+                             const glm::ivec2 size = std::get<0>(info.param);
+                             return std::to_string(size.x) + "x" + std::to_string(size.y) + "_level" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+TEST_F(ScreensTest, TheCoinsOfTheEndingAndTheirCounterAreDrawnOverTheFadeToTheLobby) {
+    StartAt(1);
+    Win();
+    Press("NextBtn");
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Shown("Transition"));
+    std::vector<std::string> order;
+    for (const engine::DrawnGraphic& drawn : engine::LayoutUi(World())) {
+        order.push_back(drawn.graphic->GetGameObject().Name());
+    }
+    auto first = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    const auto fade = first("Transition");
+    ASSERT_LT(fade, static_cast<std::ptrdiff_t>(order.size()));
+    EXPECT_GT(first("MainCoinIcon"), fade);
+    EXPECT_GT(first("CoinText"), fade);
+    const auto coin = first("CoinEffect");
+    ASSERT_LT(coin, static_cast<std::ptrdiff_t>(order.size())) << "no coin is flying";
+    EXPECT_GT(coin, fade);
 }
 
 TEST_F(ScreensTest, TheReservePanelOffersTheFirstTokenAndKeepsItOnAFullBoard) {

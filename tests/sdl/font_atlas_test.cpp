@@ -44,6 +44,30 @@ TEST_F(FontAtlasTest, LinesStackAndAlignWithinTheWidest) {
     EXPECT_NEAR(doubled.size.x, left.size.x * 2.0f, 1e-3f);
 }
 
+TEST_F(FontAtlasTest, ATextTooLongForItsBoxShrinksToItButNotBelowItsMinimum) {
+    const TextLayout whole = _font->Layout("2147483647", 60.0f, HorizontalAlign::Center);
+    const float width = whole.size.x;
+    const struct {
+        glm::vec2 box;
+        float minimum;
+        float expectedWidth;
+    } cases[] = {
+        {{width * 2.0f, 100.0f}, 10.0f, width},            // fits: as it is, never larger
+        {{width * 0.5f, 100.0f}, 10.0f, width * 0.5f},     // too wide: half the size
+        {{width, 30.0f}, 10.0f, width * 0.5f},             // too tall: the height decides
+        {{width * 0.25f, 0.0f}, 30.0f, width * 0.5f},      // the minimum holds; 0 leaves the height free
+    };
+    for (const auto& c : cases) {
+        const TextLayout fitted =
+            _font->LayoutToFit({{"2147483647", 60.0f, glm::vec4(1.0f)}}, HorizontalAlign::Center, c.box, c.minimum);
+        EXPECT_NEAR(fitted.size.x, c.expectedWidth, 0.5f) << c.box.x << " x " << c.box.y;
+    }
+    // Runs of two sizes keep their proportion.
+    const TextLayout mixed = _font->LayoutToFit({{"x ", 20.0f, glm::vec4(1.0f)}, {"500", 40.0f, glm::vec4(1.0f)}},
+                                                HorizontalAlign::Left, {0.0f, 20.0f}, 1.0f);
+    EXPECT_NEAR(mixed.size.y, 20.0f, 1e-3f);
+}
+
 TEST_F(FontAtlasTest, RunsKeepTheirColourAndTheTallestRunSetsTheLine) {
     const TextLayout layout = _font->Layout(
         {{"Coin ", 20.0f, {1, 1, 1, 1}}, {"x2", 40.0f, {1, 0, 0, 1}}, {"\nnext", 10.0f, {0, 1, 0, 1}}},
