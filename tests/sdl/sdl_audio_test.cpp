@@ -78,11 +78,13 @@ TEST(SdlAudio, PausedVoicesAreHeldAndPlayOutWhenResumed) {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     SdlAudio audio;
     ASSERT_TRUE(audio.IsOpen());
-    const auto clip = Tone(0.05);
+    // Long enough that the device's mixing between a start and the pause
+    // (a buffer or two, more in a slow sanitised build) cannot end it.
+    const auto clip = Tone(0.3);
     const engine::VoiceId before = audio.Play({.clip = clip, .channel = "Effect0"});
     audio.SetPaused(true);
     const engine::VoiceId during = audio.Play({.clip = clip, .channel = "Effect1"});
-    SDL_Delay(400);
+    SDL_Delay(700);
     EXPECT_TRUE(audio.IsPlaying(before));
     EXPECT_TRUE(audio.IsPlaying(during));
     audio.SetPaused(false);
