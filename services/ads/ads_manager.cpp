@@ -148,7 +148,7 @@ engine::Routine InitializeAdTypes() {
         KestruneLogger::Info("Initializing APS");
         if (HeaderBidding* partner = Outside().headerBidding) {
             partner->Initialize(settings.apsAppId());
-            partner->SetMediationNetwork("APPLOVIN");
+            if (!settings.apsMediationNetwork.empty()) partner->SetMediationNetwork(settings.apsMediationNetwork);
             partner->SetUseGeoLocation(true);
         }
     }

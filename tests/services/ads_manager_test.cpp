@@ -228,6 +228,20 @@ TEST_F(AdsTest, ADisabledFormatHearsNoMoreNotifications) {
     EXPECT_EQ(CountLog("Banner ad failed to load"), 0);
 }
 
+TEST_F(AdsTest, TheBiddingPartnerIsToldTheMediationServiceTheSettingsName) {
+    for (const std::string network : {"test-mediation", ""}) {
+        SCOPED_TRACE(network);
+        FreshSandbox();
+        KestruneSettings settings = FullSettings();
+        settings.adSettings.AOS_APS_AppID = "test-app";
+        settings.adSettings.apsMediationNetwork = network;
+        StartAds(settings);
+        Step();
+        EXPECT_TRUE(sandbox->HeaderBidding().Started());
+        EXPECT_EQ(sandbox->HeaderBidding().MediationNetwork(), network);
+    }
+}
+
 TEST_F(AdsTest, ShowRewardedWithoutACallbackKeepsThePendingReward) {
     StartAds();
     StepSeconds(5);
