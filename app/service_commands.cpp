@@ -3,20 +3,12 @@
 #include "app/automation.h"
 #include "app/service_session.h"
 #include "sandbox/sandbox_services.h"
+#include "services/ads/ad_formats.h"
 #include "services/ads/ad_settings.h"
 #include "services/core/kestrune_settings.h"
 
 namespace app {
 namespace {
-
-const char* FormatName(Ostrevan::AdFormat format) {
-    switch (format) {
-        case Ostrevan::AdFormat::Interstitial: return "interstitial";
-        case Ostrevan::AdFormat::Rewarded: return "rewarded";
-        case Ostrevan::AdFormat::Banner: return "banner";
-    }
-    return "";
-}
 
 Json Configure(sandbox::SandboxAdNetwork& ads, const Request& request) {
     for (const auto& [key, value] : request.Body().items()) {
@@ -41,9 +33,16 @@ Json Configure(sandbox::SandboxAdNetwork& ads, const Request& request) {
 Json AdsState(sandbox::SandboxServices& services) {
     sandbox::SandboxAdNetwork& ads = services.Ads();
     const Ostrevan::AdSettings* settings = Ostrevan::KestruneSettings::GetAdSettings();
-    const auto ready = [&](Ostrevan::AdFormat format, const std::string& unit) {
-        return settings != nullptr && !unit.empty() && ads.IsReady(format, unit);
-    };
+    // A banner is ready once loaded; a full-screen ad while the network holds one for its unit.
+    Json ready = Json::object();
+    for (const Ostrevan::AdFormatRow& format : Ostrevan::kAdFormats) {
+        if (format.kind == Ostrevan::AdFormat::Banner) {
+            ready[format.automationName] = ads.BannerLoaded();
+            continue;
+        }
+        const std::string unit = settings ? (settings->*format.unitId)() : std::string();
+        ready[format.automationName] = !unit.empty() && ads.IsReady(format.kind, unit);
+    }
     const auto& counters = ads.Counters();
     Json usPrivacy = nullptr;
     if (services.AudioLogo().PrivacyHandedOver()) {
@@ -53,11 +52,8 @@ Json AdsState(sandbox::SandboxServices& services) {
     }
     const auto showing = ads.Showing();
     return Json{
-        {"showing", showing ? Json(FormatName(*showing)) : Json(nullptr)},
-        {"ready",
-         {{"interstitial", ready(Ostrevan::AdFormat::Interstitial, settings ? settings->interstitialAdUnitId() : "")},
-          {"rewarded", ready(Ostrevan::AdFormat::Rewarded, settings ? settings->rewardedAdUnitId() : "")},
-          {"banner", ads.BannerLoaded()}}},
+        {"showing", showing ? Json(Ostrevan::AdFormatOf(*showing).automationName) : Json(nullptr)},
+        {"ready", ready},
         {"banner_shown", ads.BannerLoaded() && ads.BannerShown()},
         {"counters",
          {{"loads", counters.loads},

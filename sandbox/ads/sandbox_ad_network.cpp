@@ -4,6 +4,7 @@
 
 #include "engine/scene/game_object.h"
 #include "sandbox/ads/test_ad_screen.h"
+#include "services/ads/ad_formats.h"
 
 namespace sandbox {
 
@@ -27,12 +28,10 @@ void SandboxAdNetwork::Deliver(Notify notify) {
 }
 
 AdInfo SandboxAdNetwork::InfoFor(AdFormat format, const std::string& adUnitId) const {
-    switch (format) {
-        case AdFormat::Interstitial: return {adUnitId, "INTER", kNetworkName, "", kInterstitialRevenue};
-        case AdFormat::Rewarded: return {adUnitId, "REWARDED", kNetworkName, "", kRewardedRevenue};
-        case AdFormat::Banner: return {adUnitId, "BANNER", kNetworkName, "", kBannerRevenue};
-    }
-    return {};
+    double revenue = kBannerRevenue;
+    if (format == AdFormat::Interstitial) revenue = kInterstitialRevenue;
+    if (format == AdFormat::Rewarded) revenue = kRewardedRevenue;
+    return {adUnitId, std::string(Ostrevan::AdFormatOf(format).mediationName), kNetworkName, "", revenue};
 }
 
 void SandboxAdNetwork::InitializeSdk() {

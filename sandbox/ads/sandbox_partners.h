@@ -28,6 +28,7 @@ public:
     void SetFailBids(bool fail) { _fail = fail; }
     int Requests() const { return _requests; }
     bool Started() const { return !_appId.empty(); }
+    const std::string& MediationNetwork() const { return _network; }
     void Flush() { _thread.Flush(); }
 
 private:

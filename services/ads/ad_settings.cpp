@@ -119,7 +119,8 @@ void ReadAdSettings(const nlohmann::json& json, AdSettings& s) {
         .Bool("showPlayOnAfterInterstitial", s.showPlayOnAfterInterstitial)
         .Int("playOnInterstitialCount", s.playOnInterstitialCount)
         .Custom("playOnPosition", [&](const nlohmann::json& value) { position.Read(value); })
-        .Bool("initializeAdvertyOnAwake", s.initializeAdvertyOnAwake);
+        .Bool("initializeAdvertyOnAwake", s.initializeAdvertyOnAwake)
+        .String("apsMediationNetwork", s.apsMediationNetwork);
     fields.Read(json);
 }
 

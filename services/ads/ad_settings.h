@@ -44,6 +44,9 @@ struct AdSettings {
     int playOnInterstitialCount = 2;
     PlayOnPosition playOnPosition;
     bool initializeAdvertyOnAwake = true;
+    // The header-bidding partner's own name of the mediation service that
+    // delivers its bids; empty leaves the partner's default.
+    std::string apsMediationNetwork;
 
     // The views the formats read: this build runs the Android configuration.
     const std::string& interstitialAdUnitId() const { return AOS_IS_AdUnitID; }

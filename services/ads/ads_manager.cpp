@@ -3,12 +3,14 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "engine/camera/camera.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/game_object.h"
+#include "services/ads/ad_formats.h"
 #include "services/ads/ad_settings.h"
 #include "services/ads/adverty.h"
 #include "services/ads/banner.h"
@@ -29,12 +31,11 @@ namespace {
 struct State {
     bool isInitializeRequested = false;
     AdType activeAdTypes = AdType::All;
-    std::unique_ptr<Interstitial> interstitial;
-    std::unique_ptr<Rewarded> rewarded;
-    std::unique_ptr<Banner> banner;
+    // The main formats, in the rows of kAdFormats.
+    std::array<std::unique_ptr<AdTypeBase>, kAdFormatCount> formats;
     std::unique_ptr<PlayOn> playOn;
     std::unique_ptr<Adverty> adverty;
-    HandlerList<>::Token rewardedLoaded = 0;
+    Subscription rewardedLoaded;
 };
 
 State& S() {
@@ -45,51 +46,70 @@ State& S() {
 HandlerList<> g_onInitialized;
 HandlerList<> g_onRewardedAdLoaded;
 
-std::string UnitId(const std::string& (AdSettings::*view)() const) {
-    const AdSettings* settings = KestruneSettings::GetAdSettings();
-    return settings ? (settings->*view)() : std::string();
-}
+std::unique_ptr<AdTypeBase>& Slot(AdFormat kind) { return S().formats[AdFormatIndex(kind)]; }
 
-void Missing(std::string_view what, const std::string& (AdSettings::*view)() const) {
-    KestruneLogger::Info(fmt::format("{}{}", what, UnitId(view)));
-}
-
-// Makes one of the three main formats when its bit is active and its id set.
+// The format object of `Format`, or nothing.
 template <class Format>
-bool CreateFormat(std::unique_ptr<Format>& slot, AdType bit, bool (AdSettings::*hasId)() const,
-                  const char* alreadyLine, const char* skippingLine) {
+Format* Existing() {
+    if constexpr (std::is_same_v<Format, PlayOn>) {
+        return S().playOn.get();
+    } else {
+        return static_cast<Format*>(Slot(Format::kFormat).get());
+    }
+}
+
+// The format object of `Format`; when there is none, `missing` is written
+// (followed by the format's ad unit id, for the mediation formats), after
+// `beforeLine` has run.
+template <class Format>
+Format* Guarded(std::string_view missing, const std::function<void()>& beforeLine = {}) {
+    Format* format = Existing<Format>();
+    if (format != nullptr) return format;
+    if (beforeLine) beforeLine();
+    if constexpr (std::is_same_v<Format, PlayOn>) {
+        KestruneLogger::Info(missing);
+    } else {
+        const AdSettings* settings = KestruneSettings::GetAdSettings();
+        const std::string unitId = settings ? (settings->*AdFormatOf(Format::kFormat).unitId)() : std::string();
+        KestruneLogger::Info(fmt::format("{}{}", missing, unitId));
+    }
+    return nullptr;
+}
+
+void RememberBannerShown(bool shown) {
+    if (AdSettings* settings = KestruneSettings::GetAdSettings()) settings->showBannerOnLoad = shown;
+}
+
+// Makes the format of `row` when its bit is active and its ad unit id set.
+bool CreateFormat(const AdFormatRow& row) {
+    std::unique_ptr<AdTypeBase>& slot = Slot(row.kind);
     if (slot) {
-        KestruneLogger::Warn(alreadyLine);
+        KestruneLogger::Warn(row.alreadyLine);
         return false;
     }
     const AdSettings* settings = KestruneSettings::GetAdSettings();
-    if (HasAll(S().activeAdTypes, bit) && settings && (settings->*hasId)()) {
-        slot = std::make_unique<Format>();
-        return true;
-    }
-    KestruneLogger::Info(skippingLine);
-    return false;
-}
-
-bool CreateBanner() {
-    return CreateFormat(S().banner, AdType::Banner, &AdSettings::hasBanner, "Banner is already initialized!",
-                        "Skipping banner initialization");
-}
-
-bool CreateInterstitial() {
-    return CreateFormat(S().interstitial, AdType::Interstitial, &AdSettings::hasInterstitial,
-                        "Interstitial is already initialized!!", "Skipping intersitial initialization");
-}
-
-bool CreateRewarded() {
-    if (!CreateFormat(S().rewarded, AdType::Rewarded, &AdSettings::hasRewarded, "Rewarded is already initialized!",
-                      "Skipping rewarded initialization")) {
+    if (!HasAll(S().activeAdTypes, row.type) || settings == nullptr || (settings->*row.unitId)().empty()) {
+        KestruneLogger::Info(row.skippingLine);
         return false;
     }
-    MediationEvents::For(AdFormat::Rewarded).loaded.Replace(S().rewardedLoaded, [](const std::string&, const AdInfo&) {
-        if (!g_onRewardedAdLoaded.Empty()) g_onRewardedAdLoaded.Invoke();
-    });
+    slot = row.make();
+    if (row.kind == AdFormat::Rewarded) {
+        S().rewardedLoaded = MediationEvents::For(AdFormat::Rewarded).loaded.Subscribe(
+            [](const std::string&, const AdInfo&) {
+                if (!g_onRewardedAdLoaded.Empty()) g_onRewardedAdLoaded.Invoke();
+            });
+    }
     return true;
+}
+
+void DisableFormat(AdFormat kind) {
+    State& s = S();
+    std::unique_ptr<AdTypeBase>& slot = Slot(kind);
+    if (!slot) return;
+    slot->Dispose();
+    slot.reset();
+    s.activeAdTypes = s.activeAdTypes & ~AdFormatOf(kind).type;
+    if (kind == AdFormat::Rewarded) s.rewardedLoaded.Reset();
 }
 
 bool CreatePlayOn() {
@@ -117,16 +137,6 @@ void CreateAdverty(engine::Camera* mainCamera) {
     S().adverty = std::make_unique<Adverty>(mainCamera);
 }
 
-struct Creation {
-    bool (*create)();
-    const char* name;
-};
-constexpr std::array<Creation, 3> kCreations{{
-    {&CreateBanner, "CreateBanner"},
-    {&CreateInterstitial, "CreateInterstitial"},
-    {&CreateRewarded, "CreateRewarded"},
-}};
-
 engine::Routine InitializeAdTypes() {
     const KestruneSettings* kestrune = KestruneSettings::Instance();
     if (kestrune == nullptr) {
@@ -138,21 +148,22 @@ engine::Routine InitializeAdTypes() {
         KestruneLogger::Info("Initializing APS");
         if (HeaderBidding* partner = Outside().headerBidding) {
             partner->Initialize(settings.apsAppId());
-            partner->SetMediationNetwork("APPLOVIN");
+            if (!settings.apsMediationNetwork.empty()) partner->SetMediationNetwork(settings.apsMediationNetwork);
             partner->SetUseGeoLocation(true);
         }
     }
     const float delay = settings.adInitializationDelay;
     const auto order = static_cast<unsigned>(settings.adInitializationOrder);
-    const std::array<std::pair<unsigned, const char*>, 3> steps{{
+    const auto steps = std::to_array<std::pair<unsigned, const char*>>({
         {(order >> 7) & 3U, "First Ad type: "},
         {(order >> 4) & 3U, "Second Ad Type: "},
         {(order >> 1) & 3U, "Third Ad Type: "},
-    }};
+    });
+    static_assert(std::tuple_size_v<decltype(steps)> == kAdFormatCount, "the packed order names every format once");
     for (const auto& [index, label] : steps) {
-        if (index >= kCreations.size()) continue;  // not a format: the packed order is damaged
-        if (kCreations[index].create()) {
-            KestruneLogger::Info(std::string(label) + kCreations[index].name);
+        if (index >= kAdFormatCount) continue;  // not a format: the packed order is damaged
+        if (CreateFormat(kAdFormats[index])) {
+            KestruneLogger::Info(std::string(label) + std::string(kAdFormats[index].creationName));
             co_await engine::WaitForSecondsRealtime(delay);
         }
     }
@@ -193,124 +204,94 @@ void AdsManager::PrepareManager() {
 bool AdsManager::IsAdTypeActive(AdType adType) { return HasAll(S().activeAdTypes, adType); }
 
 bool AdsManager::IsInterstitialReady() {
-    if (!S().interstitial) {
-        Missing("IsInterstitialReady is called but interstitial ad is not created or has been destroyed - AD UNIT ID: ",
-                &AdSettings::interstitialAdUnitId);
-        return false;
-    }
-    return S().interstitial->IsReady();
+    Interstitial* ad = Guarded<Interstitial>(
+        "IsInterstitialReady is called but interstitial ad is not created or has been destroyed - AD UNIT ID: ");
+    return ad && ad->IsReady();
 }
 
 float AdsManager::GetTimeUntilNextInterstitial() {
-    if (!S().interstitial) {
-        Missing("GetTimeUntilNextInterstitial is called but interstitial ad is not created or has been destroyed - AD "
-                "UNIT ID: ",
-                &AdSettings::interstitialAdUnitId);
-        return 0.0f;
-    }
-    return S().interstitial->GetTimeUntilNextInterstitial();
+    Interstitial* ad = Guarded<Interstitial>(
+        "GetTimeUntilNextInterstitial is called but interstitial ad is not created or has been destroyed - AD UNIT "
+        "ID: ");
+    return ad ? ad->GetTimeUntilNextInterstitial() : 0.0f;
 }
 
-bool AdsManager::IsOnInterval() { return S().interstitial && S().interstitial->IsOnInterval(); }
+bool AdsManager::IsOnInterval() {
+    Interstitial* ad = Existing<Interstitial>();
+    return ad && ad->IsOnInterval();
+}
 
 bool AdsManager::ShowInterstitial() {
-    if (!S().interstitial) {
-        Missing("ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD UNIT ID: ",
-                &AdSettings::interstitialAdUnitId);
-        return false;
-    }
-    return S().interstitial->Show();
+    Interstitial* ad = Guarded<Interstitial>(
+        "ShowInterstitial is called but interstitial ad is not created or has been destroyed - AD UNIT ID: ");
+    return ad && ad->Show();
 }
 
 bool AdsManager::IsRewardedReady() {
-    if (!S().rewarded) {
-        Missing("IsRewardedReady is called but rewarded ad is not created or has been destroyed - AD UNIT ID: ",
-                &AdSettings::rewardedAdUnitId);
-        return false;
-    }
-    return S().rewarded->IsReady();
+    Rewarded* ad =
+        Guarded<Rewarded>("IsRewardedReady is called but rewarded ad is not created or has been destroyed - AD UNIT ID: ");
+    return ad && ad->IsReady();
 }
 
 bool AdsManager::ShowRewarded(std::function<void()> rewardCallback) {
-    if (!S().rewarded) {
-        Missing("ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: ",
-                &AdSettings::rewardedAdUnitId);
-        return false;
-    }
+    Rewarded* ad = Guarded<Rewarded>(
+        "ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: ");
+    if (!ad) return false;
     if (!rewardCallback) {
         KestruneLogger::Warn("Rewarding callback is not set properly!");
         return false;
     }
-    S().rewarded->SetReward(std::move(rewardCallback));
-    return S().rewarded->Show();
+    ad->SetReward(std::move(rewardCallback));
+    return ad->Show();
 }
 
 bool AdsManager::IsBannerDisplayed() {
-    if (!S().banner) {
-        Missing("IsBannerDisplayed is called but banner ad is not created or has been destroyed - AD UNIT ID: ",
-                &AdSettings::bannerAdUnitId);
-        return false;
-    }
-    return S().banner->IsDisplayed();
+    Banner* ad =
+        Guarded<Banner>("IsBannerDisplayed is called but banner ad is not created or has been destroyed - AD UNIT ID: ");
+    return ad && ad->IsDisplayed();
 }
 
 bool AdsManager::IsBannerReady() {
-    if (!S().banner) {
-        Missing("IsBannerReady is called but banner ad is not created or has been destroyed - AD UNIT ID: ",
-                &AdSettings::bannerAdUnitId);
-        return false;
-    }
-    return S().banner->IsReady();
+    Banner* ad =
+        Guarded<Banner>("IsBannerReady is called but banner ad is not created or has been destroyed - AD UNIT ID: ");
+    return ad && ad->IsReady();
 }
 
 void AdsManager::ShowBanner() {
-    if (S().banner) {
-        S().banner->Show();
-        return;
+    if (Banner* ad = Guarded<Banner>("ShowBanner is called but banner ad is not created or has been destroyed - AD "
+                                     "UNIT ID: ",
+                                     [] { RememberBannerShown(true); })) {
+        ad->Show();
     }
-    if (AdSettings* settings = KestruneSettings::GetAdSettings()) settings->showBannerOnLoad = true;
-    Missing("ShowBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: ",
-            &AdSettings::bannerAdUnitId);
 }
 
 void AdsManager::HideBanner() {
-    if (S().banner) {
-        S().banner->Hide();
-        return;
+    if (Banner* ad = Guarded<Banner>("HideBanner is called but banner ad is not created or has been destroyed - AD "
+                                     "UNIT ID: ",
+                                     [] { RememberBannerShown(false); })) {
+        ad->Hide();
     }
-    if (AdSettings* settings = KestruneSettings::GetAdSettings()) settings->showBannerOnLoad = false;
-    Missing("HideBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: ",
-            &AdSettings::bannerAdUnitId);
 }
 
 bool AdsManager::ShowPlayOn() {
-    if (!S().playOn) {
-        KestruneLogger::Info("ShowPlayOn is called but PlayOn is not created or has been destroyed");
-        return false;
-    }
-    return S().playOn->IsReady() && S().playOn->Show();
+    PlayOn* ad = Guarded<PlayOn>("ShowPlayOn is called but PlayOn is not created or has been destroyed");
+    return ad && ad->IsReady() && ad->Show();
 }
 
 void AdsManager::HidePlayOn() {
-    if (!S().playOn) {
-        KestruneLogger::Info("HidePlayOn is called but PlayOn is not created or has been destroyed");
-        return;
-    }
-    if (S().playOn->IsReady()) S().playOn->Hide();
+    PlayOn* ad = Guarded<PlayOn>("HidePlayOn is called but PlayOn is not created or has been destroyed");
+    if (ad && ad->IsReady()) ad->Hide();
 }
 
 bool AdsManager::IsPlayOnReady() {
-    if (!S().playOn) {
-        KestruneLogger::Info("IsPlayOnReady is called but PlayOn is not created or has been destroyed");
-        return false;
-    }
-    return S().playOn->IsReady();
+    PlayOn* ad = Guarded<PlayOn>("IsPlayOnReady is called but PlayOn is not created or has been destroyed");
+    return ad && ad->IsReady();
 }
 
 bool AdsManager::LinkLogoToRectTransform(PlayOnLogoPosition position, engine::RectTransform& rect,
                                          engine::Canvas& canvas) {
-    if (!S().playOn) return false;
-    return S().playOn->LinkLogoToRectTransform(position, rect, canvas);
+    PlayOn* ad = Existing<PlayOn>();
+    return ad && ad->LinkLogoToRectTransform(position, rect, canvas);
 }
 
 bool AdsManager::InitializeAdverty(engine::Camera* mainCamera) {
@@ -347,30 +328,9 @@ void AdsManager::DisableAdType(AdType adType) {
     if (HasAll(adType, AdType::Interstitial)) DisableInterstitial();
 }
 
-void AdsManager::DisableBanner() {
-    State& s = S();
-    if (!s.banner) return;
-    s.banner->Dispose();
-    s.banner.reset();
-    s.activeAdTypes = s.activeAdTypes & ~AdType::Banner;
-}
-
-void AdsManager::DisableInterstitial() {
-    State& s = S();
-    if (!s.interstitial) return;
-    s.interstitial->Dispose();
-    s.interstitial.reset();
-    s.activeAdTypes = s.activeAdTypes & ~AdType::Interstitial;
-}
-
-void AdsManager::DisableRewarded() {
-    State& s = S();
-    if (!s.rewarded) return;
-    s.rewarded->Dispose();
-    s.rewarded.reset();
-    s.activeAdTypes = s.activeAdTypes & ~AdType::Rewarded;
-    MediationEvents::For(AdFormat::Rewarded).loaded.Remove(std::exchange(s.rewardedLoaded, 0));
-}
+void AdsManager::DisableBanner() { DisableFormat(AdFormat::Banner); }
+void AdsManager::DisableInterstitial() { DisableFormat(AdFormat::Interstitial); }
+void AdsManager::DisableRewarded() { DisableFormat(AdFormat::Rewarded); }
 
 HandlerList<>& AdsManager::OnInitialized() { return g_onInitialized; }
 HandlerList<>& AdsManager::OnRewardedAdLoaded() { return g_onRewardedAdLoaded; }
@@ -379,10 +339,10 @@ HandlerList<>& AdsManager::OnAfterInterstitial() { return Interstitial::OnAfterS
 HandlerList<>& AdsManager::OnBeforeRewarded() { return Rewarded::OnBeforeShow(); }
 HandlerList<>& AdsManager::OnAfterRewarded() { return Rewarded::OnAfterShow(); }
 
-Interstitial* AdsManager::GetInterstitial() { return S().interstitial.get(); }
-Rewarded* AdsManager::GetRewarded() { return S().rewarded.get(); }
-Banner* AdsManager::GetBanner() { return S().banner.get(); }
-PlayOn* AdsManager::GetPlayOn() { return S().playOn.get(); }
+Interstitial* AdsManager::GetInterstitial() { return Existing<Interstitial>(); }
+Rewarded* AdsManager::GetRewarded() { return Existing<Rewarded>(); }
+Banner* AdsManager::GetBanner() { return Existing<Banner>(); }
+PlayOn* AdsManager::GetPlayOn() { return Existing<PlayOn>(); }
 bool AdsManager::HasAdverty() { return static_cast<bool>(S().adverty); }
 
 void AdsManager::Reset() {

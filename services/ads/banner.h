@@ -9,8 +9,9 @@ namespace Ostrevan {
 // own show and hide calls, not the network's load state.
 class Banner final : public AdTypeBase {
 public:
+    static constexpr AdFormat kFormat = AdFormat::Banner;
+
     Banner();
-    ~Banner() override;
 
     bool IsReady() override { return true; }
     bool Show() override;
@@ -22,7 +23,7 @@ private:
     void CreateMaxBannerAd();
 
     bool _isBannerDisplayed = false;
-    HandlerList<>::Token _loadFailed = 0;
+    Subscription _loadFailed;
 };
 
 }  // namespace Ostrevan

@@ -9,15 +9,15 @@ namespace Ostrevan {
 // always kept loaded.
 class Interstitial final : public FullscreenAdType {
 public:
+    static constexpr AdFormat kFormat = AdFormat::Interstitial;
+
     // Shared by every instance, so the game can subscribe before one exists.
     static HandlerList<>& OnBeforeShow();
     // Raised when the ad closes and also when it fails to display.
     static HandlerList<>& OnAfterShow();
 
     Interstitial();
-    ~Interstitial() override;
 
-    bool IsReady() override;
     bool Show() override;
     void Dispose() override;
 
@@ -30,14 +30,10 @@ protected:
     void Load() override { LoadInterstitialAd(); }
 
 private:
-    void LoadWithBid();
-    void Unsubscribe();
     void ResetTimer() { _lastInterstitialTimestamp = static_cast<float>(Now()); }
     static double Now();
 
     float _lastInterstitialTimestamp = 0.0f;
-    HandlerList<>::Token _loaded = 0, _loadFailed = 0, _displayFailed = 0, _hidden = 0, _hiddenTimer = 0,
-                         _rewardedHidden = 0, _rewardedReward = 0;
 };
 
 }  // namespace Ostrevan

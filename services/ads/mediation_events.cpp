@@ -2,12 +2,13 @@
 
 #include <array>
 
+#include "services/ads/ad_formats.h"
 #include "services/core/main_thread_dispatcher.h"
 
 namespace Ostrevan {
 namespace {
 
-std::array<MediationEvents::Format, 3> g_formats;
+std::array<MediationEvents::Format, kAdFormatCount> g_formats;
 HandlerList<> g_sdkInitialized;
 MediationEvents::UnitReward g_reward;
 
@@ -45,7 +46,7 @@ MainThreadListener g_listener;
 
 }  // namespace
 
-MediationEvents::Format& MediationEvents::For(AdFormat format) { return g_formats[static_cast<std::size_t>(format)]; }
+MediationEvents::Format& MediationEvents::For(AdFormat format) { return g_formats[AdFormatIndex(format)]; }
 HandlerList<>& MediationEvents::SdkInitialized() { return g_sdkInitialized; }
 MediationEvents::UnitReward& MediationEvents::RewardReceived() { return g_reward; }
 AdMediationListener& MediationEvents::Listener() { return g_listener; }

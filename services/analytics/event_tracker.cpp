@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "services/ads/ad_formats.h"
 #include "services/ads/mediation_events.h"
 #include "services/core/kestrune.h"
 #include "services/core/kestrune_logger.h"
@@ -20,7 +21,7 @@ struct State {
     bool isInitialized = false;
     bool waitingForLayer = false;
     std::vector<std::function<void()>> onInitialized;
-    std::vector<HandlerList<>::Token> revenueTokens;
+    std::vector<Subscription> revenue;
 };
 
 State& S() {
@@ -34,12 +35,10 @@ void Send(const std::string& name, const std::vector<AnalyticsParameter>& parame
     if (AnalyticsService* analytics = Analytics()) analytics->LogEvent(name, parameters);
 }
 
-constexpr AdFormat kPaidFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner};
-
 void ReadyStep() {
     State& s = S();
-    for (AdFormat format : kPaidFormats) {
-        s.revenueTokens.push_back(MediationEvents::For(format).revenuePaid.Add(&EventTracker::TrackAdRevenue));
+    for (const AdFormatRow& format : kAdFormats) {
+        s.revenue.push_back(MediationEvents::For(format.kind).revenuePaid.Subscribe(&EventTracker::TrackAdRevenue));
     }
     Send(AnalyticsService::kAppOpenEvent, {});
     s.isInitialized = true;
@@ -142,13 +141,7 @@ void EventTracker::TrackAdRevenue(const std::string& adUnitId, const AdInfo& adI
 
 std::size_t EventTracker::DeferredCount() { return S().isInitialized ? 0 : S().onInitialized.size(); }
 
-void EventTracker::Reset() {
-    State& s = S();
-    for (std::size_t i = 0; i < s.revenueTokens.size(); ++i) {
-        MediationEvents::For(kPaidFormats[i % 3]).revenuePaid.Remove(s.revenueTokens[i]);
-    }
-    s = State{};
-}
+void EventTracker::Reset() { S() = State{}; }
 
 int SingularAdDataSender::IS_COUNT = 0;
 int SingularAdDataSender::RV_COUNT = 0;
@@ -162,10 +155,12 @@ void SingularAdDataSender::SendAdData(const std::string& adUnitId, const AdInfo&
                                 .networkName = adInfo.networkName,
                                 .placementName = adInfo.placement});
     }
-    if (adInfo.adFormat == "REWARDED") {
+    const AdFormatRow* format = AdFormatNamed(adInfo.adFormat);
+    if (format == nullptr) return;
+    if (format->kind == AdFormat::Rewarded) {
         ++RV_COUNT;
         if (RV_COUNT == 5 || RV_COUNT == 10) SendAttribution(fmt::format("RV_{}", RV_COUNT));
-    } else if (adInfo.adFormat == "INTER") {
+    } else if (format->kind == AdFormat::Interstitial) {
         ++IS_COUNT;
         if (IS_COUNT == 5 || IS_COUNT == 10) SendAttribution(fmt::format("IS_{}", IS_COUNT));
     }

@@ -1,11 +1,13 @@
 #include "services/core/kestrune.h"
 
+#include <array>
 #include <atomic>
 #include <exception>
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "services/ads/ad_formats.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/mediation_events.h"
 #include "services/analytics/event_tracker.h"
@@ -24,7 +26,7 @@ namespace {
 std::atomic<InitializationStatus> g_status{InitializationStatus::NotInitialized};
 HandlerList<> g_onKestruneInitialized;
 HandlerList<>::Token g_readyToken = 0;
-HandlerList<>::Token g_revenueTokens[3] = {0, 0, 0};
+std::array<Subscription, kAdFormatCount> g_revenue;
 
 void InitializeKestrune();
 
@@ -46,9 +48,8 @@ void InitializeAdsManager() {
 
 // On the main thread, once the mediation service is ready.
 void OnMediationReady() {
-    constexpr AdFormat kFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner};
-    for (int i = 0; i < 3; ++i) {
-        MediationEvents::For(kFormats[i]).revenuePaid.Replace(g_revenueTokens[i], &SingularAdDataSender::SendAdData);
+    for (std::size_t i = 0; i < kAdFormatCount; ++i) {
+        g_revenue[i] = MediationEvents::For(kAdFormats[i].kind).revenuePaid.Subscribe(&SingularAdDataSender::SendAdData);
     }
     MainThreadDispatcher::Enqueue(&InitializeAdsManager);
     g_status = InitializationStatus::Initialized;
@@ -129,7 +130,7 @@ void Kestrune::Reset() {
     AttComplete().Clear();
     AttComplete().Add(&InitializeKestrune);
     g_readyToken = 0;
-    for (auto& token : g_revenueTokens) token = 0;
+    for (Subscription& revenue : g_revenue) revenue.Reset();
 }
 
 void FacebookInitializer::Initialize() {

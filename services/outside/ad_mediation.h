@@ -12,7 +12,7 @@ enum class AdFormat { Interstitial, Rewarded, Banner };
 // What the mediation service tells about one ad.
 struct AdInfo {
     std::string adUnitIdentifier;
-    std::string adFormat;  // "INTER", "REWARDED", "BANNER"
+    std::string adFormat;  // as the service names the format (AdFormatRow::mediationName)
     std::string networkName;
     std::string placement;
     double revenue = 0.0;

@@ -1,9 +1,11 @@
 #include <functional>
 #include <map>
 
+#include "services/ads/ad_formats.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/banner.h"
 #include "services/ads/interstitial.h"
+#include "services/ads/mediation_events.h"
 #include "services/ads/play_on.h"
 #include "services/ads/rewarded.h"
 #include "services/core/kestrune.h"
@@ -196,6 +198,48 @@ TEST_F(AdsTest, DisablingBeforeCreationChangesNothingAndAfterItDisposesInOrder) 
     AdsManager::PrepareManager();
     EXPECT_EQ(CountLog("Skipping banner initialization"), 1);
     EXPECT_EQ(CountLog("PlayOn is already initialized!"), 1);
+}
+
+TEST_F(AdsTest, ADisabledFormatHearsNoMoreNotifications) {
+    StartAds();
+    StepSeconds(8.5);
+    ASSERT_NE(AdsManager::GetRewarded(), nullptr);
+    int afterShows = 0, rewardedLoads = 0, rewards = 0;
+    AdsManager::OnAfterInterstitial().Add([&] { ++afterShows; });
+    AdsManager::OnAfterRewarded().Add([&] { ++afterShows; });
+    AdsManager::OnRewardedAdLoaded().Add([&] { ++rewardedLoads; });
+    AdsManager::GetRewarded()->SetReward([&] { ++rewards; });
+    AdsManager::DisableAdType(AdType::All);
+    const int loads = sandbox->Ads().Counters().loads;
+    for (const AdFormatRow& format : kAdFormats) {
+        auto& events = MediationEvents::For(format.kind);
+        const std::string unit = (FullSettings().adSettings.*format.unitId)();
+        events.loaded.Invoke(unit, {});
+        events.loadFailed.Invoke(unit, {});
+        events.displayFailed.Invoke(unit, {}, {});
+        events.hidden.Invoke(unit, {});
+    }
+    MediationEvents::RewardReceived().Invoke("test-rewarded", {"coins", 1}, {});
+    StepSeconds(80);  // past every retry wait a failed load would start
+    EXPECT_EQ(afterShows, 0);
+    EXPECT_EQ(rewardedLoads, 0);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(sandbox->Ads().Counters().loads, loads);
+    EXPECT_EQ(CountLog("Banner ad failed to load"), 0);
+}
+
+TEST_F(AdsTest, TheBiddingPartnerIsToldTheMediationServiceTheSettingsName) {
+    for (const std::string network : {"test-mediation", ""}) {
+        SCOPED_TRACE(network);
+        FreshSandbox();
+        KestruneSettings settings = FullSettings();
+        settings.adSettings.AOS_APS_AppID = "test-app";
+        settings.adSettings.apsMediationNetwork = network;
+        StartAds(settings);
+        Step();
+        EXPECT_TRUE(sandbox->HeaderBidding().Started());
+        EXPECT_EQ(sandbox->HeaderBidding().MediationNetwork(), network);
+    }
 }
 
 TEST_F(AdsTest, ShowRewardedWithoutACallbackKeepsThePendingReward) {

@@ -83,6 +83,13 @@ TEST_F(SettingsTest, TheShippedAssetHasATestIdForEveryFormat) {
     }
 }
 
+TEST_F(SettingsTest, TheShippedAssetNamesTheMediationServiceToTheBiddingPartner) {
+    engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
+    const KestruneSettings* shipped = KestruneSettings::Instance();
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_FALSE(shipped->adSettings.apsMediationNetwork.empty());
+}
+
 struct LevelCase {
     LogLevel level;
     bool error, warn, info, debug;
