@@ -1,0 +1,112 @@
+#include "lab/sim_game.h"
+
+#include <fmt/format.h>
+
+#include "app/data_dir.h"
+#include "app/frame_driver.h"
+#include "app/game_setup.h"
+#include "app/scene_probe.h"
+#include "app/service_session.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "engine/prefs/prefs.h"
+#include "engine/resource/resources.h"
+#include "engine/scene/world.h"
+#include "game/game.h"
+#include "platform/headless/headless_platform.h"
+#include "sandbox/sandbox_services.h"
+
+namespace lab {
+
+// What one launch holds, in the order it is torn down: the driver and the
+// world first, the services after the world that used them.
+struct SimGame::Session {
+    app::DataDirLock lock;
+    app::ServiceSession services;
+    std::unique_ptr<platform::HeadlessPlatform> platform;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<app::FrameDriver> frames;
+
+    ~Session() {
+        frames.reset();
+        world.reset();
+        services.End();
+    }
+};
+
+SimGame::SimGame(Config config) : _config(std::move(config)) {}
+
+SimGame::~SimGame() { Quit(); }
+
+bool SimGame::Running() const { return _session != nullptr; }
+
+std::string SimGame::Launch() {
+    Quit();
+    if (std::string error = app::PrepareDataDir(_config.dataDir); !error.empty()) return error;
+    auto session = std::make_unique<Session>();
+    if (std::string error = session->lock.Take(_config.dataDir); !error.empty()) return error;
+    engine::Log::SetStderrEcho(false);
+    if (!engine::Log::OpenFile(_config.dataDir / app::kLogFile)) {
+        return fmt::format("cannot write the log file in {}", _config.dataDir.string());
+    }
+    if (!engine::Prefs::Open(_config.dataDir / app::kPrefsFile)) {
+        engine::Log::CloseFile();
+        return fmt::format("cannot open the preference store in {}", _config.dataDir.string());
+    }
+    // Each launch draws its own numbers, as a restarted app would, yet the
+    // whole player repeats from its seed.
+    engine::Random::Seed(_config.seed + static_cast<std::uint64_t>(_launches) * 0x9E3779B97F4A7C15ULL);
+    if (_launches == 0) engine::WallClock::SetVirtual(_config.now);
+    engine::Screen::SetSize(_config.width, _config.height);
+    engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
+
+    session->platform = std::make_unique<platform::HeadlessPlatform>();
+    session->world = std::make_unique<engine::World>("Game");
+    game::RegisterAssets();
+    game::LoadGameScene(*session->world);
+    session->services.Start(*session->world, _config.dataDir, true);
+    session->frames = std::make_unique<app::FrameDriver>(*session->world, *session->platform);
+    _session = std::move(session);
+    ++_launches;
+    return {};
+}
+
+void SimGame::Quit() {
+    if (!_session) return;
+    _session.reset();
+    engine::Prefs::Save();
+    engine::Prefs::Close();
+    engine::Log::CloseFile();
+}
+
+void SimGame::Step() {
+    _session->frames->Run();
+    ++_frame;
+}
+
+void SimGame::Steps(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void SimGame::Pointer(engine::PointerEvent::Action action, glm::vec2 at) {
+    app::DeliverPointer(*_session->world, action, at);
+}
+
+void SimGame::Tap(glm::vec2 at) {
+    Pointer(engine::PointerEvent::Action::Down, at);
+    Step();
+    Pointer(engine::PointerEvent::Action::Up, at);
+    Step();
+}
+
+engine::World& SimGame::World() { return *_session->world; }
+
+sandbox::SandboxAdNetwork* SimGame::Ads() {
+    sandbox::SandboxServices* services = _session ? _session->services.Sandbox() : nullptr;
+    return services ? &services->Ads() : nullptr;
+}
+
+double SimGame::GameSeconds() const { return _session ? _session->world->Time().time : 0.0; }
+
+}  // namespace lab

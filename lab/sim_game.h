@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace engine {
+class World;
+}
+namespace sandbox {
+class SandboxAdNetwork;
+}
+
+namespace lab {
+
+// One copy of the real game in this process, headless, driven by pointer
+// events as a finger would: the game scene, its services on the sandbox, the
+// fixed-step frame driver. The engine keeps its state in statics, so only one
+// SimGame may be running in a process at a time.
+class SimGame {
+public:
+    struct Config {
+        std::filesystem::path dataDir;
+        std::uint64_t seed = 0;
+        engine::WallTime now{};
+        int width = 1080;
+        int height = 1920;
+    };
+
+    explicit SimGame(Config config);
+    ~SimGame();
+    SimGame(const SimGame&) = delete;
+    SimGame& operator=(const SimGame&) = delete;
+
+    // Starts the game from what the data directory holds; the reason it
+    // could not, or empty.
+    std::string Launch();
+    // Quits as a player closing the app would: the world goes, the store is
+    // flushed and closed. The wall clock carries on into the next Launch.
+    void Quit();
+    bool Running() const;
+
+    // One fixed step of the frame driver.
+    void Step();
+    void Steps(int frames);
+    // Pointer events, delivered at the next step.
+    void Pointer(engine::PointerEvent::Action action, glm::vec2 at);
+    // Down on one step, up on the next.
+    void Tap(glm::vec2 at);
+
+    engine::World& World();
+    sandbox::SandboxAdNetwork* Ads();
+    std::int64_t Frame() const { return _frame; }
+    double GameSeconds() const;
+    int Launches() const { return _launches; }
+
+private:
+    struct Session;
+    Config _config;
+    std::unique_ptr<Session> _session;
+    std::int64_t _frame = 0;
+    int _launches = 0;
+};
+
+}  // namespace lab
