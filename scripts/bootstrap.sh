@@ -9,7 +9,7 @@ packages=(
   googletest libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth
-  python3
+  python3 python3-matplotlib
 )
 
 missing=()
