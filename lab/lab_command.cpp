@@ -192,6 +192,9 @@ int WriteOutputs(const std::filesystem::path& out, Collected& c, int stallAttemp
         summary["attempts_per_core_second"] = static_cast<double>(c.rows.size()) / (wallSeconds * jobs);
     }
     std::ofstream(out / "summary.json") << summary.dump(2) << '\n';
+    csv.close();
+    players.close();
+    findings.close();
     if (!csv || !players || !findings) return Fail(kExitFailed, "cannot write the results in {}", out.string());
 
     fmt::print(stderr, "{} players, {} stage attempts", c.players.size(), c.rows.size());

@@ -109,10 +109,10 @@ double UnitHitPoints(int level) { return 5.0 * std::ldexp(1.0, level); }
 
 class Player {
 public:
-    Player(const PlayerSpec& spec, const PlayerSinks& sinks)
+    Player(const PlayerSpec& spec, const PlayerSinks& sinks, std::unique_ptr<Policy> policy)
         : _spec(spec),
           _sinks(sinks),
-          _policy(MakePolicy(spec.policy)),
+          _policy(policy ? std::move(policy) : MakePolicy(spec.policy)),
           _rng(spec.seed ^ 0x5DEECE66DULL),
           _game({.dataDir = spec.dataDir, .seed = spec.seed, .now = StartClock()}),
           _reader(_game),
@@ -190,6 +190,7 @@ private:
         _restartDue = false;
         const Progress before = ReadProgress();
         _game.Quit();
+        if (_spec.whileQuit) _spec.whileQuit();
         if (std::string error = Launch(false); !error.empty()) return error;
         _game.Steps(2);
         const Progress after = ReadProgress();
@@ -370,8 +371,8 @@ private:
 
 }  // namespace
 
-PlayerOutcome PlayPlayer(const PlayerSpec& spec, const PlayerSinks& sinks) {
-    Player player(spec, sinks);
+PlayerOutcome PlayPlayer(const PlayerSpec& spec, const PlayerSinks& sinks, std::unique_ptr<Policy> policy) {
+    Player player(spec, sinks, std::move(policy));
     return player.Play();
 }
 

@@ -25,6 +25,9 @@ struct PlayerSpec {
     double maxGameSeconds = 1e9;  // of play, over every launch
     int restartEvery = 10;        // quit and relaunch after every this many stages won (0: never)
     StallWatch::Bounds stallBounds{};
+    // Runs while the game is quit for a restart, before it is launched
+    // again: what may happen to the data directory while the app is closed.
+    std::function<void()> whileQuit;
 };
 
 // One stage attempt as the CSV has it.
@@ -73,7 +76,8 @@ struct PlayerSinks {
     std::function<void(const Finding&)> finding;
 };
 
-// Plays one simulated player from its spec to a stop, in this process.
-PlayerOutcome PlayPlayer(const PlayerSpec& spec, const PlayerSinks& sinks);
+// Plays one simulated player from its spec to a stop, in this process, by
+// the policy the spec names or else by `policy`.
+PlayerOutcome PlayPlayer(const PlayerSpec& spec, const PlayerSinks& sinks, std::unique_ptr<Policy> policy = nullptr);
 
 }  // namespace lab
