@@ -9,7 +9,7 @@
 
 namespace app {
 
-GameSetup MergelaneSetup() {
+GameSetup MergelaneSetup(std::function<void(sandbox::SandboxServices&)> servicesStarted) {
     auto services = std::make_shared<ServiceSession>();
     return {
         .buildScene =
@@ -23,8 +23,11 @@ GameSetup MergelaneSetup() {
                 automation.SetCellLocator(game::CellCentre);
                 services->RegisterCommands(automation);
             },
-        .startServices = [services](engine::World& world, const std::filesystem::path& dataDir,
-                                    bool headless) { services->Start(world, dataDir, headless); },
+        .startServices =
+            [services, servicesStarted](engine::World& world, const std::filesystem::path& dataDir, bool headless) {
+                services->Start(world, dataDir, headless);
+                if (servicesStarted && services->Sandbox()) servicesStarted(*services->Sandbox());
+            },
         .endServices = [services] { services->End(); },
     };
 }

@@ -98,7 +98,8 @@ bool ReadAttempts(const std::filesystem::path& file, std::vector<AttemptRow>& ro
 
 nlohmann::json FindingJson(const Finding& f) {
     return {{"kind", f.kind},   {"player", f.player},           {"policy", f.policy}, {"seed", f.seed},
-            {"stage", f.stage}, {"play_seconds", f.playSeconds}, {"detail", f.detail}};
+            {"stage", f.stage}, {"play_seconds", f.playSeconds}, {"detail", f.detail},
+            {"replay", f.replay}};
 }
 
 Finding FindingFrom(const nlohmann::json& j) {
@@ -108,7 +109,8 @@ Finding FindingFrom(const nlohmann::json& j) {
             .seed = j.value("seed", std::uint64_t{0}),
             .stage = j.value("stage", 0),
             .playSeconds = j.value("play_seconds", 0.0),
-            .detail = j.value("detail", "")};
+            .detail = j.value("detail", ""),
+            .replay = j.value("replay", "")};
 }
 
 }  // namespace lab

@@ -21,6 +21,7 @@
 #include "lab/attempt_table.h"
 #include "lab/lab_settings.h"
 #include "lab/progress_bar.h"
+#include "lab/replay_command.h"
 #include "lab/report.h"
 #include "lab/sim_player.h"
 #include "lab/summary.h"
@@ -72,6 +73,7 @@ int RunWorker(const LabSettings& s) {
                         .seed = s.SeedOf(player),
                         .dataDir = s.out / "players" / std::to_string(player),
                         .startStore = s.startStore,
+                        .replay = s.out / "players" / fmt::format("{}.replay", player),
                         .stages = s.stages,
                         .maxAttempts = s.maxAttempts,
                         .maxGameSeconds = s.maxGameHours * 3600.0,
@@ -79,6 +81,7 @@ int RunWorker(const LabSettings& s) {
                         .stallBounds = {.attemptSeconds = s.attemptBoundSeconds,
                                         .stillSeconds = s.stillBoundSeconds}};
         std::filesystem::remove_all(spec.dataDir);
+        std::filesystem::create_directories(spec.replay->parent_path());
         fmt::print("begin {}\n", player);
         std::fflush(stdout);
         bool flagged = false;
@@ -99,8 +102,11 @@ int RunWorker(const LabSettings& s) {
         const PlayerOutcome outcome = PlayPlayer(spec, sinks);
         players << PlayerJson({player, spec.policy, spec.seed, outcome}).dump() << '\n';
         players.flush();
-        // A flagged player's data directory is kept to look into.
-        if (!flagged && !outcome.stopped.starts_with("error")) std::filesystem::remove_all(spec.dataDir);
+        // A flagged player's data directory and replay are kept to look into.
+        if (!flagged && !outcome.stopped.starts_with("error")) {
+            std::filesystem::remove_all(spec.dataDir);
+            if (!s.keepReplays) std::filesystem::remove(*spec.replay);
+        }
         fmt::print("end {} {} {:.0f}\n", player, outcome.stageReached, outcome.playSeconds);
         std::fflush(stdout);
     }
@@ -116,6 +122,7 @@ struct WorkerProcess {
     std::string pending;
     int current = -1;  // the player begun and not yet ended
     int lastEnded = -1;
+    int stage = 0;  // reached by the current player
 };
 
 bool Spawn(WorkerProcess& w, const std::vector<std::string>& baseArgs) {
@@ -279,8 +286,14 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
                     std::string word;
                     int player = 0, stage = 0;
                     line >> word >> player >> stage;
-                    if (word == "begin") w.current = player;
-                    if (word == "attempt") bar.Stage(player, stage);
+                    if (word == "begin") {
+                        w.current = player;
+                        w.stage = 0;
+                    }
+                    if (word == "attempt") {
+                        bar.Stage(player, stage);
+                        w.stage = stage;
+                    }
                     if (word == "end") {
                         w.current = -1;
                         w.lastEnded = player;
@@ -306,7 +319,9 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
                                .player = w.current,
                                .policy = s.PolicyOf(w.current),
                                .seed = s.SeedOf(w.current),
-                               .detail = "the game ended with " + how + " (its data directory is kept)"});
+                               .stage = w.stage,
+                               .detail = "the game ended with " + how + " (its data directory is kept)",
+                               .replay = (s.out / "players" / fmt::format("{}.replay", w.current)).string()});
             bar.Done(w.current, 0);
             w.lastEnded = w.current;
             if (!Spawn(w, baseArgs)) --running;
@@ -355,6 +370,26 @@ int RunJoin(int argc, char** argv) {
 
 }  // namespace
 
+bool TakesCommandLine(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "lab") return true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--replay" || arg.starts_with("--replay=") || arg == "--record" || arg.starts_with("--record=")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "lab") return RunLabCommand(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--replay" || arg.starts_with("--replay=")) return RunReplayCommand(argc, argv);
+    }
+    return RunRecordedGame(argc, argv);
+}
+
 int RunLabCommand(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[2]) == "join") return RunJoin(argc - 2, argv + 2);
 
@@ -391,6 +426,8 @@ int RunLabCommand(int argc, char** argv) {
         ->check(CheckShard);
     bool noReport = false;
     cli.add_flag("--no-report", noReport, "Write no report.html");
+    cli.add_flag("--keep-replays", s.keepReplays,
+                 "Keep every player's replay in DIR/players (those of flagged players are always kept)");
     int worker = -1;
     cli.add_option("--worker", worker)->group("");
     cli.add_option("--resume-after", s.resumeAfter)->group("");

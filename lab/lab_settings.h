@@ -25,6 +25,8 @@ struct LabSettings {
     std::optional<std::filesystem::path> startStore;
     int shard = 0, shards = 1;  // this run plays shard K of N (player ranges)
     bool report = true;
+    // Every player's replay is kept, not only those of flagged players.
+    bool keepReplays = false;
     // Internal: this process is worker W of `jobs`, resuming after a player.
     std::optional<int> worker;
     int resumeAfter = -1;

@@ -1,10 +1,13 @@
 #include "lab/sim_game.h"
 
+#include <fstream>
+
 #include <fmt/format.h>
 
 #include "app/data_dir.h"
 #include "app/frame_driver.h"
-#include "app/game_setup.h"
+#include "app/iso_time.h"
+#include "app/prefs_fixture.h"
 #include "app/scene_probe.h"
 #include "app/service_session.h"
 #include "engine/core/log.h"
@@ -14,6 +17,9 @@
 #include "engine/resource/resources.h"
 #include "engine/scene/world.h"
 #include "game/game.h"
+#include "lab/replay_file.h"
+#include "lab/replay_systems.h"
+#include "lab/state_hash.h"
 #include "platform/headless/headless_platform.h"
 #include "sandbox/sandbox_services.h"
 
@@ -37,7 +43,20 @@ struct SimGame::Session {
 
 SimGame::SimGame(Config config) : _config(std::move(config)) {}
 
-SimGame::~SimGame() { Quit(); }
+SimGame::~SimGame() {
+    Quit();
+    // A replay that got no end is left without one: it reads as cut short.
+}
+
+SimGame::LaunchStart SimGame::NextLaunch() const {
+    // Each launch draws its own numbers, as a restarted app would, yet the
+    // whole player repeats from its seed. A relaunch starts on the next
+    // whole second, as --now can say it.
+    const std::uint64_t seed = _config.seed + static_cast<std::uint64_t>(_launches) * 0x9E3779B97F4A7C15ULL;
+    if (_launches == 0) return {seed, _config.now};
+    const auto now = std::chrono::ceil<std::chrono::seconds>(engine::WallClock::Now()) + std::chrono::seconds(1);
+    return {seed, engine::WallTime(now)};
+}
 
 bool SimGame::Running() const { return _session != nullptr; }
 
@@ -54,18 +73,44 @@ std::string SimGame::Launch() {
         engine::Log::CloseFile();
         return fmt::format("cannot open the preference store in {}", _config.dataDir.string());
     }
-    // Each launch draws its own numbers, as a restarted app would, yet the
-    // whole player repeats from its seed.
-    engine::Random::Seed(_config.seed + static_cast<std::uint64_t>(_launches) * 0x9E3779B97F4A7C15ULL);
-    if (_launches == 0) engine::WallClock::SetVirtual(_config.now);
+    const bool first = _launches == 0;
+    if (first && _config.startStore) {
+        if (std::string error = app::ApplyPrefsFixture(*_config.startStore); !error.empty()) {
+            engine::Prefs::Close();
+            engine::Log::CloseFile();
+            return error;
+        }
+    }
+    const LaunchStart start = NextLaunch();
+    engine::Random::Seed(start.seed);
+    engine::WallClock::SetVirtual(start.now);
     engine::Screen::SetSize(_config.width, _config.height);
     engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
 
     session->platform = std::make_unique<platform::HeadlessPlatform>();
     session->world = std::make_unique<engine::World>("Game");
+    ReplayRecorder* recorder = nullptr;
+    if (_config.replay) {
+        if (first) {
+            ReplayHeader header{.seed = _config.seed, .width = _config.width, .height = _config.height,
+                                .now = app::FormatIsoUtc(start.now), .ads = AdSettingsJson({}),
+                                .hashEvery = _config.hashEvery};
+            if (_config.startStore) {
+                std::ifstream in(*_config.startStore);
+                header.store = nlohmann::json::parse(in, nullptr, false);
+            }
+            _replay = std::make_unique<ReplayWriter>();
+            if (!_replay->Open(*_config.replay, header)) return "cannot write the replay " + _config.replay->string();
+        }
+        // First of the world's systems, so that it sees each step begin.
+        recorder = &session->world->System<ReplayRecorder>();
+        recorder->Start(*_replay, _frame, _config.hashEvery, false);
+        _replay->Write({.frame = _frame, .kind = 'l', .text = app::FormatIsoUtc(start.now), .seed = start.seed});
+    }
     game::RegisterAssets();
     game::LoadGameScene(*session->world);
     session->services.Start(*session->world, _config.dataDir, true);
+    if (recorder) recorder->WatchAds(&session->services.Sandbox()->Ads());
     session->frames = std::make_unique<app::FrameDriver>(*session->world, *session->platform);
     _session = std::move(session);
     ++_launches;
@@ -78,6 +123,12 @@ void SimGame::Quit() {
     engine::Prefs::Save();
     engine::Prefs::Close();
     engine::Log::CloseFile();
+}
+
+void SimGame::EndReplay() {
+    if (!_replay || !_session) return;
+    _replay->Write({.frame = _frame, .kind = 'e', .text = HashText(StateHash(*_session->world))});
+    _replay->Close();
 }
 
 void SimGame::Step() {

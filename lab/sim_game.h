@@ -20,6 +20,8 @@ class SandboxAdNetwork;
 
 namespace lab {
 
+class ReplayWriter;
+
 // One copy of the real game in this process, headless, driven by pointer
 // events as a finger would: the game scene, its services on the sandbox, the
 // fixed-step frame driver. The engine keeps its state in statics, so only one
@@ -32,6 +34,17 @@ public:
         engine::WallTime now{};
         int width = 1080;
         int height = 1920;
+        // A prefs fixture written into the store at the first launch.
+        std::optional<std::filesystem::path> startStore;
+        // Where the game is recorded as a replay, if anywhere.
+        std::optional<std::filesystem::path> replay;
+        int hashEvery = 600;
+    };
+
+    // The seed and wall clock (whole seconds) a launch starts with.
+    struct LaunchStart {
+        std::uint64_t seed;
+        engine::WallTime now;
     };
 
     explicit SimGame(Config config);
@@ -45,6 +58,8 @@ public:
     // Quits as a player closing the app would: the world goes, the store is
     // flushed and closed. The wall clock carries on into the next Launch.
     void Quit();
+    // Ends the replay with the hash of the state now.
+    void EndReplay();
     bool Running() const;
 
     // One fixed step of the frame driver.
@@ -63,7 +78,10 @@ public:
 
 private:
     struct Session;
+    LaunchStart NextLaunch() const;
+
     Config _config;
+    std::unique_ptr<ReplayWriter> _replay;
     std::unique_ptr<Session> _session;
     std::int64_t _frame = 0;
     int _launches = 0;

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "app/prefs_fixture.h"
 #include "engine/core/fnv_hash.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/world.h"
@@ -114,13 +113,18 @@ public:
           _sinks(sinks),
           _policy(policy ? std::move(policy) : MakePolicy(spec.policy)),
           _rng(spec.seed ^ 0x5DEECE66DULL),
-          _game({.dataDir = spec.dataDir, .seed = spec.seed, .now = StartClock()}),
+          _game({.dataDir = spec.dataDir,
+                 .seed = spec.seed,
+                 .now = StartClock(),
+                 .startStore = spec.startStore,
+                 .replay = spec.replay,
+                 .hashEvery = spec.hashEvery}),
           _reader(_game),
           _stalls(spec.stallBounds) {}
 
     PlayerOutcome Play() {
         if (!_policy) return Stop(fmt::format("error: no policy named \"{}\"", _spec.policy));
-        if (std::string error = Launch(true); !error.empty()) return Stop("error: " + error);
+        if (std::string error = Launch(); !error.empty()) return Stop("error: " + error);
         std::int64_t nextLook = 0;
         while (true) {
             if (_outcome.stageReached >= _spec.stages) return Stop("stages");
@@ -172,14 +176,8 @@ private:
 
     double PlaySeconds() const { return static_cast<double>(_game.Frame()) * kFrameSeconds; }
 
-    std::string Launch(bool first) {
+    std::string Launch() {
         if (std::string error = _game.Launch(); !error.empty()) return error;
-        if (first && _spec.startStore) {
-            if (std::string error = app::ApplyPrefsFixture(*_spec.startStore); !error.empty()) return error;
-            // The game read the store as it was: start again from the fixture.
-            _game.Quit();
-            if (std::string error = _game.Launch(); !error.empty()) return error;
-        }
         _lastRewards = 0;
         _lastShowing = false;
         _game.Step();
@@ -191,7 +189,7 @@ private:
         const Progress before = ReadProgress();
         _game.Quit();
         if (_spec.whileQuit) _spec.whileQuit();
-        if (std::string error = Launch(false); !error.empty()) return error;
+        if (std::string error = Launch(); !error.empty()) return error;
         _game.Steps(2);
         const Progress after = ReadProgress();
         if (before != after) Report("progress-lost", "after a restart: " + Differences(before, after));
@@ -201,7 +199,8 @@ private:
     void Report(const std::string& kind, const std::string& detail) {
         if (_sinks.finding) {
             _sinks.finding({.kind = kind, .player = _spec.id, .policy = _spec.policy, .seed = _spec.seed,
-                            .stage = CurrentLevel(), .playSeconds = PlaySeconds(), .detail = detail});
+                            .stage = CurrentLevel(), .playSeconds = PlaySeconds(), .detail = detail,
+                            .replay = _spec.replay ? _spec.replay->string() : std::string()});
         }
     }
 
@@ -209,6 +208,7 @@ private:
         _outcome.stopped = std::move(why);
         _outcome.playSeconds = PlaySeconds();
         _outcome.frames = _game.Frame();
+        if (_game.Running()) _game.EndReplay();
         _game.Quit();
         return _outcome;
     }

@@ -20,6 +20,10 @@ struct PlayerSpec {
     std::filesystem::path dataDir;
     // A store to start from instead of a fresh install (a prefs fixture).
     std::optional<std::filesystem::path> startStore;
+    // Where the game is recorded as a replay, if anywhere, with its state
+    // hash every this many frames.
+    std::optional<std::filesystem::path> replay;
+    int hashEvery = 600;
     int stages = 100;             // stops once this stage level is reached
     int maxAttempts = 1000;       // stage attempts in all
     double maxGameSeconds = 1e9;  // of play, over every launch
@@ -61,6 +65,7 @@ struct Finding {
     int stage = 0;
     double playSeconds = 0;
     std::string detail;
+    std::string replay;  // the replay that shows it, when one was kept
 };
 
 struct PlayerOutcome {

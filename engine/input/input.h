@@ -31,6 +31,8 @@ public:
 
     void Enqueue(const PointerEvent& event) { _queue.push_back(event); }
     std::size_t QueuedCount() const { return _queue.size(); }
+    // Drops the events not yet applied (a replay stands in for the device).
+    void ClearQueue() { _queue.clear(); }
 
     bool Pressed() const { return _pressed; }    // went down this frame
     bool Held() const { return _held; }          // is down (the pressed frame included)
