@@ -20,6 +20,7 @@
 
 #include "lab/attempt_table.h"
 #include "lab/lab_settings.h"
+#include "lab/overrides.h"
 #include "lab/progress_bar.h"
 #include "lab/replay_command.h"
 #include "lab/report.h"
@@ -65,6 +66,9 @@ int RunWorker(const LabSettings& s) {
     std::ofstream findings(PartsDir(s) / fmt::format("findings-{}.jsonl", worker), std::ios::app);
     std::ofstream players(PartsDir(s) / fmt::format("players-{}.jsonl", worker), std::ios::app);
     if (!attempts || !findings || !players) return Fail(kExitFailed, "cannot write in {}", PartsDir(s).string());
+    game::Balance balance = game::Balance::Defaults();
+    if (std::string error = ApplyOverrides(s.overrides, balance); !error.empty()) return Fail(kExitBadCommandLine, "{}", error);
+    game::Balance::Set(balance);
 
     for (int player = s.FirstPlayer(); player < s.LastPlayer(); ++player) {
         if ((player - s.FirstPlayer()) % jobs != worker || player <= s.resumeAfter) continue;
@@ -74,6 +78,7 @@ int RunWorker(const LabSettings& s) {
                         .dataDir = s.out / "players" / std::to_string(player),
                         .startStore = s.startStore,
                         .replay = s.out / "players" / fmt::format("{}.replay", player),
+                        .balance = s.overrides,
                         .stages = s.stages,
                         .maxAttempts = s.maxAttempts,
                         .maxGameSeconds = s.maxGameHours * 3600.0,
@@ -180,7 +185,7 @@ struct Collected {
 // Writes DIR/attempts.csv, players.jsonl, findings.jsonl, summary.json and,
 // where it can be made, report.html.
 int WriteOutputs(const std::filesystem::path& out, Collected& c, int stallAttempts, bool report, double wallSeconds,
-                 int jobs) {
+                 int jobs, const nlohmann::json& about) {
     std::sort(c.rows.begin(), c.rows.end(), [](const AttemptRow& a, const AttemptRow& b) {
         return std::tie(a.player, a.playSeconds) < std::tie(b.player, b.playSeconds);
     });
@@ -193,6 +198,7 @@ int WriteOutputs(const std::filesystem::path& out, Collected& c, int stallAttemp
     std::ofstream findings(out / "findings.jsonl");
     for (const Finding& f : c.findings) findings << FindingJson(f).dump() << '\n';
     nlohmann::json summary = Summarize(c.rows, c.players, c.findings, stallAttempts);
+    summary.update(about);
     if (wallSeconds > 0) {
         summary["wall_seconds"] = wallSeconds;
         summary["jobs"] = jobs;
@@ -332,7 +338,9 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Collected c = CollectParts(PartsDir(s));
     c.findings.insert(c.findings.end(), crashes.begin(), crashes.end());
-    return WriteOutputs(s.out, c, s.stallAttempts, s.report, wall, s.jobs);
+    return WriteOutputs(s.out, c, s.stallAttempts, s.report, wall, s.jobs,
+                        {{"label", s.label}, {"overrides", s.overrides}, {"seed", s.seed}, {"stages", s.stages},
+                         {"shard", fmt::format("{}/{}", s.shard + 1, s.shards)}});
 }
 
 int RunJoin(int argc, char** argv) {
@@ -351,21 +359,38 @@ int RunJoin(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
-    Collected all;
+    // Runs of one balance are shards of one run; runs of several balances
+    // are compared, each policy under each label.
+    std::vector<std::string> labels;
+    std::set<std::string> distinct;
     for (const std::string& dir : dirs) {
+        const auto summary = nlohmann::json::parse(std::ifstream(std::filesystem::path(dir) / "summary.json"), nullptr, false);
+        labels.push_back(summary.is_object() ? summary.value("label", "base") : "base");
+        distinct.insert(labels.back());
+    }
+    Collected all;
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        const std::filesystem::path dir = dirs[i];
+        const std::string prefix = distinct.size() > 1 ? labels[i] + "/" : "";
+        std::vector<AttemptRow> rows;
         std::string error;
-        if (!ReadAttempts(std::filesystem::path(dir) / "attempts.csv", all.rows, error)) {
-            return Fail(kExitFailed, "{}", error);
-        }
-        for (const auto& j : ReadJsonLines(std::filesystem::path(dir) / "players.jsonl")) {
+        if (!ReadAttempts(dir / "attempts.csv", rows, error)) return Fail(kExitFailed, "{}", error);
+        for (AttemptRow& row : rows) row.policy = prefix + row.policy;
+        all.rows.insert(all.rows.end(), rows.begin(), rows.end());
+        for (const auto& j : ReadJsonLines(dir / "players.jsonl")) {
             all.players.push_back(PlayerFrom(j));
+            all.players.back().policy = prefix + all.players.back().policy;
         }
-        for (const auto& j : ReadJsonLines(std::filesystem::path(dir) / "findings.jsonl")) {
+        for (const auto& j : ReadJsonLines(dir / "findings.jsonl")) {
             all.findings.push_back(FindingFrom(j));
+            all.findings.back().policy = prefix + all.findings.back().policy;
         }
     }
     std::filesystem::create_directories(out);
-    return WriteOutputs(out, all, stallAttempts, !noReport, 0.0, 0);
+    nlohmann::json joined = nlohmann::json::array();
+    for (std::size_t i = 0; i < dirs.size(); ++i) joined.push_back({{"dir", dirs[i]}, {"label", labels[i]}});
+    return WriteOutputs(out, all, stallAttempts, !noReport, 0.0, 0,
+                        {{"label", distinct.size() == 1 ? *distinct.begin() : std::string("compared")}, {"joined", joined}});
 }
 
 }  // namespace
@@ -421,6 +446,10 @@ int RunLabCommand(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--start-store", startStore, "Every player starts from this prefs fixture instead of a fresh install")
         ->check(CLI::ExistingFile);
+    std::string overrides;
+    cli.add_option("--overrides", overrides, "A JSON file of balance values the lab's games play with instead")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--label", s.label, "The name of this run in a report that joins several (default: base, or the overrides file's name)");
     cli.add_option("--shard", shard, "Play shard K of N of the players (their output is complete on its own)")
         ->type_name("K/N")
         ->check(CheckShard);
@@ -438,6 +467,12 @@ int RunLabCommand(int argc, char** argv) {
     }
     s.out = out;
     s.report = !noReport;
+    if (!overrides.empty()) {
+        if (std::string error = ReadOverrides(overrides, s.overrides); !error.empty()) {
+            return Fail(kExitBadCommandLine, "{}", error);
+        }
+        if (cli.count("--label") == 0) s.label = std::filesystem::path(overrides).stem().string();
+    }
     if (!startStore.empty()) s.startStore = std::filesystem::absolute(startStore);
     for (std::size_t at = 0; at <= policies.size();) {
         const std::size_t comma = std::min(policies.find(',', at), policies.size());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace lab {
 
 // What one `mergelane lab` run was asked for; every worker gets the same.
@@ -27,6 +29,9 @@ struct LabSettings {
     bool report = true;
     // Every player's replay is kept, not only those of flagged players.
     bool keepReplays = false;
+    // Balance overrides (checked) and the name the run goes by in a joined report.
+    nlohmann::json overrides = nlohmann::json::object();
+    std::string label = "base";
     // Internal: this process is worker W of `jobs`, resuming after a player.
     std::optional<int> worker;
     int resumeAfter = -1;

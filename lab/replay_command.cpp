@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
+#include "lab/overrides.h"
 #include "lab/replay_file.h"
 #include "lab/replay_systems.h"
 #include "sandbox/sandbox_services.h"
@@ -77,6 +78,12 @@ int RunReplayCommand(int argc, char** argv) {
         fmt::print(stderr, "mergelane: {}\n", error);
         return kExitBad;
     }
+    game::Balance balance = game::Balance::Defaults();
+    if (std::string why = ApplyOverrides(replay.header.balance, balance); !why.empty()) {
+        fmt::print(stderr, "mergelane: replay {} is damaged: its balance: {}\n", file, why);
+        return kExitBad;
+    }
+    game::Balance::Set(balance);
     const ScratchDir scratch;
     if (scratch.path.empty()) {
         fmt::print(stderr, "mergelane: no scratch directory for the replay's game\n");

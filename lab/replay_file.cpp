@@ -70,10 +70,11 @@ std::string ParseHeader(const Json& j, ReplayHeader& header) {
         header.ads = j.at("ads");
         header.step = j.at("step").get<double>();
         header.hashEvery = j.at("hash_every").get<int>();
+        header.balance = j.value("balance", nlohmann::json::object());
     } catch (const Json::exception&) {
         return "its header lacks a field or holds one of the wrong type";
     }
-    if (!header.store.is_object() || !header.ads.is_object() || header.width <= 0 || header.height <= 0 ||
+    if (!header.store.is_object() || !header.ads.is_object() || !header.balance.is_object() || header.width <= 0 || header.height <= 0 ||
         header.hashEvery <= 0 || !(header.step > 0)) {
         return "its header holds a value out of range";
     }
@@ -137,7 +138,8 @@ bool ReadReplay(const std::filesystem::path& file, Replay& replay, std::string& 
 
 nlohmann::json HeaderJson(const ReplayHeader& h) {
     return {{"mergelane_replay", kFormat}, {"seed", h.seed}, {"screen", {h.width, h.height}}, {"now", h.now},
-            {"store", h.store},           {"ads", h.ads},   {"step", h.step},                  {"hash_every", h.hashEvery}};
+            {"store", h.store},           {"ads", h.ads},   {"step", h.step},                  {"hash_every", h.hashEvery},
+            {"balance", h.balance}};
 }
 
 nlohmann::json RecordJson(const ReplayRecord& r) {

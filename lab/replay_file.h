@@ -14,7 +14,7 @@ namespace lab {
 // A replay holds all that a game's outcome depends on, one JSON value a
 // line: a header object, then records in frame order, the end record last.
 //   header   {"mergelane_replay":1,"seed":S,"screen":[W,H],"now":ISO,"store":{...},
-//             "ads":{...},"step":SECONDS,"hash_every":N}
+//             "ads":{...},"step":SECONDS,"hash_every":N,"balance":{...}}
 //   [F,"l",ISO,SEED]        a launch of the game before step F (a restart after the first)
 //   [F,"d"|"u"|"m",X,Y]     the pointer went down, up or moved to X,Y at step F
 //   [F,"c",{...}]           the ad network's settings changed before step F
@@ -39,6 +39,7 @@ struct ReplayHeader {
     nlohmann::json ads = nlohmann::json::object();    // the ad network's settings at start
     double step = 1.0 / 60.0;  // real seconds of every step
     int hashEvery = 600;
+    nlohmann::json balance = nlohmann::json::object();  // the balance overrides played with
 };
 
 struct Replay {

@@ -94,7 +94,7 @@ std::string SimGame::Launch() {
         if (first) {
             ReplayHeader header{.seed = _config.seed, .width = _config.width, .height = _config.height,
                                 .now = app::FormatIsoUtc(start.now), .ads = AdSettingsJson({}),
-                                .hashEvery = _config.hashEvery};
+                                .hashEvery = _config.hashEvery, .balance = _config.balance};
             if (_config.startStore) {
                 std::ifstream in(*_config.startStore);
                 header.store = nlohmann::json::parse(in, nullptr, false);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -39,6 +40,8 @@ public:
         // Where the game is recorded as a replay, if anywhere.
         std::optional<std::filesystem::path> replay;
         int hashEvery = 600;
+        // The balance overrides in force, as the replay keeps them.
+        nlohmann::json balance = nlohmann::json::object();
     };
 
     // The seed and wall clock (whole seconds) a launch starts with.

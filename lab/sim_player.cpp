@@ -118,7 +118,8 @@ public:
                  .now = StartClock(),
                  .startStore = spec.startStore,
                  .replay = spec.replay,
-                 .hashEvery = spec.hashEvery}),
+                 .hashEvery = spec.hashEvery,
+                 .balance = spec.balance}),
           _reader(_game),
           _stalls(spec.stallBounds) {}
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "lab/policy.h"
 #include "lab/stall_watch.h"
 
@@ -24,6 +26,8 @@ struct PlayerSpec {
     // hash every this many frames.
     std::optional<std::filesystem::path> replay;
     int hashEvery = 600;
+    // The balance overrides in force (Balance::Current), for the replay.
+    nlohmann::json balance = nlohmann::json::object();
     int stages = 100;             // stops once this stage level is reached
     int maxAttempts = 1000;       // stage attempts in all
     double maxGameSeconds = 1e9;  // of play, over every launch

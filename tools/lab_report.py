@@ -22,7 +22,16 @@ COLOURS = {"greedy": "#d62728", "watcher": "#2ca02c", "seller": "#1f77b4", "huma
 
 
 def colour(policy):
-    return COLOURS.get(policy, "#7f7f7f")
+    """A policy keeps its colour in every balance ("label/policy" in a joined run)."""
+    return COLOURS.get(policy.rsplit("/", 1)[-1], "#7f7f7f")
+
+
+def dashes(policy):
+    """Each balance of a joined run is drawn in its own line style."""
+    if "/" not in policy:
+        return "-"
+    styles = ["-", "--", ":", "-."]
+    return styles[sum(map(ord, policy.rsplit("/", 1)[0])) % len(styles)]
 
 
 def read_rows(path):
@@ -70,7 +79,7 @@ def plot_attempts(rows):
     for policy in sorted({p for p, _ in tries}):
         stages = sorted(s for p, s in tries if p == policy)
         ax.plot(stages, [statistics.mean(tries[(policy, s)]) for s in stages], label=policy, color=colour(policy),
-                lw=1.2)
+                ls=dashes(policy), lw=1.2)
     ax.set_yscale("log")
     ax.set_xlabel("stage level")
     ax.set_ylabel("attempts per player (mean)")
@@ -88,7 +97,8 @@ def plot_win_rate(rows):
             tally[r["stage"]][0] += 1
             tally[r["stage"]][1] += r["result"] == "won"
         stages = sorted(tally)
-        ax.plot(stages, [tally[s][1] / tally[s][0] for s in stages], label=policy, color=colour(policy), lw=1.2)
+        ax.plot(stages, [tally[s][1] / tally[s][0] for s in stages], label=policy, color=colour(policy),
+                ls=dashes(policy), lw=1.2)
     ax.set_ylim(0, 1.02)
     ax.set_xlabel("stage level")
     ax.set_ylabel("share of attempts won")
@@ -114,7 +124,7 @@ def plot_progress(rows):
                 reach[stage].append(seconds)
         stages = sorted(reach)
         ax.plot([statistics.median(reach[s]) / 3600 for s in stages], stages, color=colour(policy), lw=2.2,
-                label=f"{policy} (median)")
+                ls=dashes(policy), label=f"{policy} (median)")
     ax.set_xlabel("game hours played")
     ax.set_ylabel("stage level reached")
     ax.set_title("Stage reached against play time")

@@ -15,6 +15,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/pref_keys.h"
 #include "game/data/temp_item_manager.h"
+#include "game/core/balance.h"
 #include "game/flow/game_manager.h"
 
 namespace game {
@@ -104,7 +105,7 @@ void GameManager::GetStarterPack() {
         for (int i = 0; i < 5; ++i) reserve->AddTempItem("PBox");
         for (int i = 0; i < 20; ++i) reserve->AddTempItem("NBox");
     }
-    Managers::Data().AddCoin(1500);
+    Managers::Data().AddCoin(Balance::Current().starterPackCoins);
     if (reserve != nullptr) {
         for (const char* unit : {"9", "4", "4"}) reserve->AddTempItem(unit);
     }
