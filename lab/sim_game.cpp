@@ -1,5 +1,6 @@
 #include "lab/sim_game.h"
 
+#include <chrono>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -132,7 +133,9 @@ void SimGame::EndReplay() {
 }
 
 void SimGame::Step() {
+    const auto start = std::chrono::steady_clock::now();
     _session->frames->Run();
+    _stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++_frame;
 }
 

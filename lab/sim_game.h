@@ -78,6 +78,9 @@ public:
     std::int64_t Frame() const { return _frame; }
     double GameSeconds() const;
     int Launches() const { return _launches; }
+    // Wall seconds spent inside the game's steps: the rest of a player's
+    // time is the lab's own.
+    double StepSeconds() const { return _stepSeconds; }
 
 private:
     struct Session;
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<Session> _session;
     std::int64_t _frame = 0;
     int _launches = 0;
+    double _stepSeconds = 0.0;
 };
 
 }  // namespace lab

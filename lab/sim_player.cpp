@@ -209,6 +209,7 @@ private:
         _outcome.stopped = std::move(why);
         _outcome.playSeconds = PlaySeconds();
         _outcome.frames = _game.Frame();
+        _outcome.stepWallSeconds = _game.StepSeconds();
         if (_game.Running()) _game.EndReplay();
         _game.Quit();
         return _outcome;

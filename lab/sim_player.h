@@ -77,6 +77,7 @@ struct PlayerOutcome {
     int attempts = 0;
     double playSeconds = 0;
     std::int64_t frames = 0;
+    double stepWallSeconds = 0;  // of the game's own steps
     std::string stopped;  // "stages", "attempts", "time", "soft-lock", "error: ..."
 };
 
