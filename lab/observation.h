@@ -14,9 +14,12 @@ namespace lab {
 struct Observation {
     enum class Ad { None, Interstitial, Rewarded };
 
-    // One value per cell in use: a unit level (0 and up), or one of the
-    // board's markers below.
+    // One value per cell in use as the board shows it: the level of the unit
+    // standing there (0 and up), or one of the markers below.
     std::vector<int> board;
+    // The same cells as the save holds them (the game's board data), which
+    // the player does not see: a difference is a finding.
+    std::vector<int> saved;
     std::vector<int> rewardedCells;  // cells holding a video offer
     std::map<std::string, glm::vec2, std::less<>> buttons;  // shown and pressable, by name
     int coins = 0;

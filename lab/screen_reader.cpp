@@ -8,11 +8,13 @@
 #include "game/board/grid_manager.h"
 #include "game/board/input_manager.h"
 #include "game/board/merge_grid.h"
+#include "game/board/open_item.h"
 #include "game/board/unit_manager.h"
 #include "game/board/waste_basket.h"
 #include "game/core/managers.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/run/unit.h"
 #include "game/game.h"
 #include "lab/sim_game.h"
 #include "sandbox/ads/sandbox_ad_network.h"
@@ -58,11 +60,20 @@ Observation ScreenReader::Read() const {
         seen.coins = data.GetCoin();
         if (const game::GridManager* grid = game::Managers::Grid()) {
             const int cells = std::min(grid->CellCount(), game::DataManager::kCells);
-            seen.board.assign(data.UnitData.begin(), data.UnitData.begin() + cells);
+            seen.saved.assign(data.UnitData.begin(), data.UnitData.begin() + cells);
+            seen.board.assign(static_cast<std::size_t>(cells), Observation::kEmpty);
             for (int cell = 0; cell < cells; ++cell) {
-                if (grid->Cell(cell) != nullptr && grid->Cell(cell)->GetRVItem() != nullptr) {
-                    seen.rewardedCells.push_back(cell);
-                }
+                const game::MergeGrid* shown = grid->Cell(cell);
+                if (shown == nullptr) continue;
+                if (const game::Unit* unit = shown->GetUnit()) seen.board[cell] = unit->Level;
+                if (shown->GetRVItem() != nullptr) seen.rewardedCells.push_back(cell);
+            }
+            // Boxes are the shown box objects (asking a cell for its box takes it).
+            for (const game::OpenItem* box : world.FindObjectsOfType<game::OpenItem>()) {
+                const int cell = box->GridIndex;
+                if (cell < 0 || cell >= cells || seen.board[cell] != Observation::kEmpty) continue;
+                const int saved = seen.saved[cell];
+                seen.board[cell] = saved == Observation::kPurpleBox ? saved : Observation::kNormalBox;
             }
         }
         if (const game::UnitManager* roster = game::Managers::UnitMan()) seen.merging = roster->IsMerge();

@@ -34,6 +34,7 @@ constexpr int kIdleLookFrames = 10;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kRetrySeconds = 3.0;
 constexpr int kSettleFrames = 60;
+constexpr double kBoardApartSeconds = 3.0;
 
 // What a restart must give back.
 struct Progress {
@@ -83,6 +84,7 @@ std::string Differences(const Progress& before, const Progress& after) {
 std::uint64_t ViewHash(const Observation& seen) {
     engine::FnvHash hash;
     for (int value : seen.board) hash.Add(value);
+    for (int value : seen.saved) hash.Add(value);
     for (const auto& [name, at] : seen.buttons) hash.Add(name);
     hash.Add(seen.coins);
     hash.Add(seen.level);
@@ -159,6 +161,7 @@ public:
             }
             if (view == _lastView && !_lastTouch.empty()) _futile.insert(_lastTouch);
             _lastView = view;
+            WatchBoard(seen);
             const Action action = _policy->Decide(WithoutFutile(seen), _rng);
             _lastTouch = TouchKey(action);
             Perform(action, seen);
@@ -329,6 +332,27 @@ private:
         }
     }
 
+    // The board on screen and the board in the save part ways: a unit that
+    // is not there comes back at the next launch, or one that is there is
+    // lost with it. Flagged once a player, when it lasts past the animations.
+    void WatchBoard(const Observation& seen) {
+        const bool settled = !seen.playing && !seen.merging && seen.ad == Observation::Ad::None;
+        if (!settled || seen.board == seen.saved || _boardFlagged) {
+            _boardApartSince.reset();
+            return;
+        }
+        if (!_boardApartSince) _boardApartSince = PlaySeconds();
+        if (PlaySeconds() - *_boardApartSince < kBoardApartSeconds) return;
+        _boardFlagged = true;
+        auto text = [](const std::vector<int>& cells) {
+            std::string line;
+            for (int value : cells) line += (line.empty() ? "" : ",") + std::to_string(value);
+            return line;
+        };
+        Report("board-mismatch", fmt::format("the board shows {} but the save holds {}", text(seen.board),
+                                             text(seen.saved)));
+    }
+
     static std::string TouchKey(const Action& action) {
         switch (action.kind) {
         case Action::Kind::TapButton: return action.button;
@@ -353,6 +377,8 @@ private:
     std::string _lastTouch;
     std::uint64_t _lastView = 0;
     double _futileSince = 0.0;
+    std::optional<double> _boardApartSince;
+    bool _boardFlagged = false;
     std::int64_t _settleUntil = 0;
     std::unique_ptr<Policy> _policy;
     Rng _rng;

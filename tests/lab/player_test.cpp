@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/prefs/prefs.h"
+#include "game/core/managers.h"
+#include "game/data/data_manager.h"
 #include "lab/sim_player.h"
 #include "tests/app/game_process.h"
 
@@ -105,6 +107,43 @@ TEST(SimulatedPlayer, ProgressLostWhileTheGameWasClosedIsFlaggedWithWhatWentMiss
     EXPECT_EQ(played.findings[0].stage, 0);  // where the restart put the player
     EXPECT_NE(played.findings[0].detail.find("stage level 1 -> 0"), std::string::npos) << played.findings[0].detail;
     EXPECT_NE(played.findings[0].detail.find("coins"), std::string::npos) << played.findings[0].detail;
+}
+
+// Plays as the greedy merger; on the first merge phase after a stage won it
+// writes a unit into the save's board data that the board does not show, and
+// then looks on for a while, so that nothing else changes the board.
+class PhantomWriter final : public Policy {
+public:
+    std::string_view Name() const override { return "phantom"; }
+    Action Decide(const Observation& seen, Rng& rng) const override {
+        if (_looksLeft > 0) {
+            --_looksLeft;
+            return Action::Wait();
+        }
+        const bool quiet = !seen.playing && !seen.merging && seen.Has("StartBtn") && seen.level >= 1;
+        if (!_written && quiet && seen.board.back() == Observation::kEmpty) {
+            game::Managers::Data().SetUnitData(static_cast<int>(seen.board.size()) - 1, 9);
+            _written = true;
+            _looksLeft = 60;
+            return Action::Wait();
+        }
+        return _greedy->Decide(seen, rng);
+    }
+
+private:
+    std::unique_ptr<Policy> _greedy = MakePolicy("greedy");
+    mutable bool _written = false;
+    mutable int _looksLeft = 0;
+};
+
+TEST(SimulatedPlayer, ASavedBoardThatIsNotTheBoardShownIsFlaggedOnce) {
+    TempDir dir;
+    const Played played =
+        Play({.policy = "phantom", .dataDir = dir.Path(), .stages = 3}, std::make_unique<PhantomWriter>());
+    ASSERT_EQ(played.findings.size(), 1u);
+    EXPECT_EQ(played.findings[0].kind, "board-mismatch");
+    EXPECT_NE(played.findings[0].detail.find("but the save holds"), std::string::npos) << played.findings[0].detail;
+    EXPECT_NE(played.findings[0].detail.find(",9"), std::string::npos) << played.findings[0].detail;
 }
 
 }  // namespace
