@@ -425,34 +425,46 @@ int RunLabCommand(int argc, char** argv) {
     cli.footer("`mergelane lab join DIR... --out DIR` puts the results of several shards together.");
     std::string out, policies = "greedy,watcher,seller,human", shard = "1/1", startStore;
     cli.add_option("--players", s.players, "Simulated players, shared among the policies")
-        ->check(CLI::Range(1, 100'000'000));
-    cli.add_option("--stages", s.stages, "Each player plays until this stage level")->check(CLI::Range(1, 1'000'000));
+        ->check(CLI::Range(1, 100'000'000))
+        ->capture_default_str();
+    cli.add_option("--stages", s.stages, "Each player plays until this stage level")->check(CLI::Range(1, 1'000'000))
+        ->capture_default_str();
     cli.add_option("--out", out, "Directory of the results")->required()->type_name("DIR");
-    cli.add_option("--policies", policies, "Comma-separated: greedy, watcher, seller, human");
-    cli.add_option("--seed", s.seed, "Seed of the first player (each player's follows from it)");
+    cli.add_option("--policies", policies, "Comma-separated: greedy, watcher, seller, human")
+        ->capture_default_str();
+    cli.add_option("--seed", s.seed, "Seed of the first player (each player's follows from it)")
+        ->capture_default_str();
     cli.add_option("--jobs", s.jobs, "Worker processes (default one per core)")->check(CLI::Range(1, 4096));
     cli.add_option("--max-attempts", s.maxAttempts, "Stage attempts per player at most")
-        ->check(CLI::Range(1, 100'000'000));
-    cli.add_option("--max-hours", s.maxGameHours, "Game hours per player at most")->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, 100'000'000))
+        ->capture_default_str();
+    cli.add_option("--max-hours", s.maxGameHours, "Game hours per player at most")->check(CLI::PositiveNumber)
+        ->capture_default_str();
     cli.add_option("--restart-every", s.restartEvery,
                    "Quit and relaunch each player's game after every this many stages won (0: never)")
-        ->check(CLI::Range(0, 1'000'000));
+        ->check(CLI::Range(0, 1'000'000))
+        ->capture_default_str();
     cli.add_option("--stall-attempts", s.stallAttempts, "A stage needing more attempts than this is a stall")
-        ->check(CLI::Range(1, 100'000'000));
+        ->check(CLI::Range(1, 100'000'000))
+        ->capture_default_str();
     cli.add_option("--attempt-bound", s.attemptBoundSeconds, "Game seconds after which an attempt is a soft lock")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     cli.add_option("--still-bound", s.stillBoundSeconds,
                    "Game seconds of a screen no touch changes after which the game is a soft lock")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     cli.add_option("--start-store", startStore, "Every player starts from this prefs fixture instead of a fresh install")
         ->check(CLI::ExistingFile);
     std::string overrides;
     cli.add_option("--overrides", overrides, "A JSON file of balance values the lab's games play with instead")
         ->check(CLI::ExistingFile);
-    cli.add_option("--label", s.label, "The name of this run in a report that joins several (default: base, or the overrides file's name)");
+    cli.add_option("--label", s.label, "The name of this run in a report that joins several (default: base, or the overrides file's name)")
+        ->capture_default_str();
     cli.add_option("--shard", shard, "Play shard K of N of the players (their output is complete on its own)")
         ->type_name("K/N")
-        ->check(CheckShard);
+        ->check(CheckShard)
+        ->capture_default_str();
     bool noReport = false;
     cli.add_flag("--no-report", noReport, "Write no report.html");
     cli.add_flag("--keep-replays", s.keepReplays,

@@ -28,7 +28,9 @@ public:
             return seen.Has(kAdClose) ? Action::Tap(std::string(kAdClose)) : Action::Wait();
         }
         if (seen.ad == Observation::Ad::Rewarded) {
-            return seen.adRewardEarned && seen.Has(kAdClose) ? Action::Tap(std::string(kAdClose)) : Action::Wait();
+            // One who never watches closes a video that a stray tap opened.
+            const bool close = seen.adRewardEarned || !FinishesVideos();
+            return close && seen.Has(kAdClose) ? Action::Tap(std::string(kAdClose)) : Action::Wait();
         }
         if (seen.Has("StarterPackExitBtn")) {
             return Offer(seen, "RVBtn", rng) ? Action::Tap("RVBtn") : Action::Tap("StarterPackExitBtn");
@@ -50,6 +52,8 @@ protected:
     // Which of the mergeable pairs (lowest level first) to merge.
     virtual std::size_t PickPair(std::size_t /*pairs*/, Rng& /*rng*/) const { return 0; }
     virtual bool SellsWhenFull() const { return false; }
+    // Whether a video on screen is watched to its reward.
+    virtual bool FinishesVideos() const { return true; }
 
 private:
     bool Offer(const Observation& seen, std::string_view button, Rng& rng) const {
@@ -92,6 +96,7 @@ public:
 
 protected:
     bool Watches(const Observation&, std::string_view, Rng&) const override { return false; }
+    bool FinishesVideos() const override { return false; }
 };
 
 // Takes every video the game offers.
@@ -110,6 +115,7 @@ public:
 
 protected:
     bool Watches(const Observation&, std::string_view, Rng&) const override { return false; }
+    bool FinishesVideos() const override { return false; }
     bool SellsWhenFull() const override { return true; }
 };
 

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
              Action::Tap("TestAdCloseButton")},
         Case{"a video is not closed before it pays", "watcher",
              WithAd(Screen({"TestAdCloseButton"}), Observation::Ad::Rewarded), Action::Wait()},
+        Case{"a video a stray tap opened is closed at once by one who never watches", "greedy",
+             WithAd(Screen({"TestAdCloseButton"}), Observation::Ad::Rewarded), Action::Tap("TestAdCloseButton")},
         Case{"a video that paid is closed", "watcher",
              WithAd(Screen({"TestAdCloseButton"}), Observation::Ad::Rewarded, true), Action::Tap("TestAdCloseButton")},
         Case{"the starter pack is left", "greedy", Screen({"StarterPackExitBtn", "RVBtn", "StartBtn"}),
