@@ -64,9 +64,10 @@ nlohmann::json StoreFixture() {
 int RunReplayCommand(int argc, char** argv) {
     CLI::App cli{"Plays a replay back and checks that the game comes out the same.", "mergelane --replay"};
     std::string file;
-    bool headless = false;
+    bool headless = false, cutShort = false;
     cli.add_option("--replay", file, "The replay to play")->required()->type_name("FILE");
     cli.add_flag("--headless", headless, "Play it without a window");
+    cli.add_flag("--cut-short", cutShort, "Play a replay without its end (a game that crashed) as far as it goes");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -74,7 +75,7 @@ int RunReplayCommand(int argc, char** argv) {
     }
     Replay replay;
     std::string error;
-    if (!ReadReplay(file, replay, error)) {
+    if (!ReadReplay(file, replay, error, cutShort)) {
         fmt::print(stderr, "mergelane: {}\n", error);
         return kExitBad;
     }
@@ -93,6 +94,7 @@ int RunReplayCommand(int argc, char** argv) {
     for (std::size_t i = 0; i < replay.records.size(); ++i) {
         if (replay.records[i].kind == 'l') launches.push_back(i);
     }
+    const bool hasEnd = replay.records.back().kind == 'e';
     const std::int64_t endFrame = replay.records.back().frame;
     PlaybackResult result;
     for (std::size_t n = 0; n < launches.size() && !result.divergedAt; ++n) {
@@ -140,6 +142,11 @@ int RunReplayCommand(int argc, char** argv) {
         fmt::print(stderr, "mergelane: replay {} diverges at frame {}: {}\n", file, *result.divergedAt,
                    result.divergence);
         return kExitDiverged;
+    }
+    if (!hasEnd) {
+        fmt::print(stderr, "replay {}: played to frame {}, where the recording stops, {} state hashes as recorded\n",
+                   file, endFrame, result.hashesChecked);
+        return 0;
     }
     if (!result.ended) {
         fmt::print(stderr, "mergelane: replay {} was not played to its end (frame {})\n", file, endFrame);

@@ -85,7 +85,7 @@ std::string ParseHeader(const Json& j, ReplayHeader& header) {
 
 std::string HashText(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
 
-bool ReadReplay(const std::filesystem::path& file, Replay& replay, std::string& error) {
+bool ReadReplay(const std::filesystem::path& file, Replay& replay, std::string& error, bool cutShort) {
     std::ifstream in(file);
     if (!in) {
         error = fmt::format("replay {} cannot be read", file.string());
@@ -125,8 +125,9 @@ bool ReadReplay(const std::filesystem::path& file, Replay& replay, std::string& 
         error = fmt::format("replay {} is empty", file.string());
         return false;
     }
-    if (!ended) {
-        error = fmt::format("replay {} is cut short: it has no end record", file.string());
+    if (!ended && !cutShort) {
+        error = fmt::format("replay {} is cut short: it has no end record (--cut-short plays it as far as it goes)",
+                            file.string());
         return false;
     }
     if (replay.records.empty() || replay.records.front().kind != 'l' || replay.records.front().frame != 0) {
@@ -165,8 +166,9 @@ bool ReplayWriter::Open(const std::filesystem::path& file, const ReplayHeader& h
 void ReplayWriter::Write(const ReplayRecord& record) {
     if (!_out.is_open()) return;
     _out << RecordJson(record).dump() << '\n';
-    // The end and the launches are where a crash would cut: flushed.
-    if (record.kind == 'e' || record.kind == 'l') _out.flush();
+    // Flushed at each launch, hash and end, so that a crash cuts the replay
+    // at most a hash interval before it.
+    if (record.kind == 'e' || record.kind == 'l' || record.kind == 'h') _out.flush();
 }
 
 void ReplayWriter::Close() {

@@ -49,7 +49,9 @@ struct Replay {
 
 // Reads a whole replay; false, with a line saying what is wrong and where,
 // for a file that is damaged (unreadable, cut short, out of order, unknown).
-bool ReadReplay(const std::filesystem::path& file, Replay& replay, std::string& error);
+// With `cutShort`, a replay without its end record (a game that crashed) is
+// read as far as it goes.
+bool ReadReplay(const std::filesystem::path& file, Replay& replay, std::string& error, bool cutShort = false);
 
 nlohmann::json HeaderJson(const ReplayHeader& header);
 nlohmann::json RecordJson(const ReplayRecord& record);

@@ -125,6 +125,13 @@ TEST(Replay, ADamagedReplayIsRefusedWithAClearLine) {
         EXPECT_NE(played.err.find(c.says), std::string::npos) << c.what << ": " << played.err;
         EXPECT_EQ(std::count(played.err.begin(), played.err.end(), '\n'), 1) << c.what << ": " << played.err;
     }
+    // A game that crashed leaves its replay without an end: it plays as far as it goes when asked.
+    const auto cut = dir.Path() / "cut.replay";
+    WriteLines(cut, without(lines.size() - 1));
+    const Exit played = RunMergelane({"--replay", cut.string(), "--headless", "--cut-short"});
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_NE(played.err.find("where the recording stops"), std::string::npos) << played.err;
+
     const Exit missing = Replay(dir.Path() / "none.replay");
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
