@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,8 +186,10 @@ struct Collected {
 
 // Writes DIR/attempts.csv, players.jsonl, findings.jsonl, summary.json and,
 // where it can be made, report.html.
+// `cpuSeconds`: what the workers used, so that a machine shared with others
+// still gives the lab's own pace.
 int WriteOutputs(const std::filesystem::path& out, Collected& c, int stallAttempts, bool report, double wallSeconds,
-                 int jobs, const nlohmann::json& about) {
+                 double cpuSeconds, int jobs, const nlohmann::json& about) {
     std::sort(c.rows.begin(), c.rows.end(), [](const AttemptRow& a, const AttemptRow& b) {
         return std::tie(a.player, a.playSeconds) < std::tie(b.player, b.playSeconds);
     });
@@ -202,7 +206,8 @@ int WriteOutputs(const std::filesystem::path& out, Collected& c, int stallAttemp
     if (wallSeconds > 0) {
         summary["wall_seconds"] = wallSeconds;
         summary["jobs"] = jobs;
-        summary["attempts_per_core_second"] = static_cast<double>(c.rows.size()) / (wallSeconds * jobs);
+        summary["cpu_seconds"] = cpuSeconds;
+        summary["attempts_per_core_second"] = static_cast<double>(c.rows.size()) / std::max(cpuSeconds, 1e-9);
     }
     std::ofstream(out / "summary.json") << summary.dump(2) << '\n';
     csv.close();
@@ -212,8 +217,8 @@ int WriteOutputs(const std::filesystem::path& out, Collected& c, int stallAttemp
 
     fmt::print(stderr, "{} players, {} stage attempts", c.players.size(), c.rows.size());
     if (wallSeconds > 0) {
-        fmt::print(stderr, " in {:.1f} s on {} workers ({:.0f} attempts per core-second)", wallSeconds, jobs,
-                   summary["attempts_per_core_second"].get<double>());
+        fmt::print(stderr, " in {:.1f} s on {} workers, {:.0f} core-seconds ({:.0f} attempts per core-second)",
+                   wallSeconds, jobs, cpuSeconds, summary["attempts_per_core_second"].get<double>());
     }
     fmt::print(stderr, "\n");
     for (const auto& f : summary["findings"]) {
@@ -336,9 +341,13 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
     }
     bar.Finish();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage workersUsed{};
+    ::getrusage(RUSAGE_CHILDREN, &workersUsed);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const double cpu = seconds(workersUsed.ru_utime) + seconds(workersUsed.ru_stime);
     Collected c = CollectParts(PartsDir(s));
     c.findings.insert(c.findings.end(), crashes.begin(), crashes.end());
-    return WriteOutputs(s.out, c, s.stallAttempts, s.report, wall, s.jobs,
+    return WriteOutputs(s.out, c, s.stallAttempts, s.report, wall, cpu, s.jobs,
                         {{"label", s.label}, {"overrides", s.overrides}, {"seed", s.seed}, {"stages", s.stages},
                          {"shard", fmt::format("{}/{}", s.shard + 1, s.shards)}});
 }
@@ -389,7 +398,7 @@ int RunJoin(int argc, char** argv) {
     std::filesystem::create_directories(out);
     nlohmann::json joined = nlohmann::json::array();
     for (std::size_t i = 0; i < dirs.size(); ++i) joined.push_back({{"dir", dirs[i]}, {"label", labels[i]}});
-    return WriteOutputs(out, all, stallAttempts, !noReport, 0.0, 0,
+    return WriteOutputs(out, all, stallAttempts, !noReport, 0.0, 0.0, 0,
                         {{"label", distinct.size() == 1 ? *distinct.begin() : std::string("compared")}, {"joined", joined}});
 }
 

@@ -35,17 +35,18 @@ def dashes(policy):
 
 
 def read_rows(path):
-    ints = ("player", "stage", "attempt", "coins_before", "coins_after", "wood_before", "wood_after",
-            "enemies", "boss", "videos", "interstitials", "starter_shown", "starter_claimed")
-    floats = ("army_strength", "enemy_strength", "seconds", "play_seconds")
+    """The rows as named tuples: a million of them fit in a few hundred MB."""
+    ints = {"player", "stage", "attempt", "coins_before", "coins_after", "wood_before", "wood_after",
+            "enemies", "boss", "videos", "interstitials", "starter_shown", "starter_claimed"}
+    floats = {"army_strength", "enemy_strength", "seconds", "play_seconds"}
     rows = []
     with open(path, newline="") as f:
-        for row in csv.DictReader(f):
-            for key in ints:
-                row[key] = int(row[key])
-            for key in floats:
-                row[key] = float(row[key])
-            rows.append(row)
+        reader = csv.reader(f)
+        header = next(reader)
+        row_type = collections.namedtuple("Row", header)
+        kinds = [int if name in ints else float if name in floats else sys.intern for name in header]
+        for fields in reader:
+            rows.append(row_type(*(kind(value) for kind, value in zip(kinds, fields))))
     return rows
 
 
@@ -60,13 +61,13 @@ def svg(figure):
 def by_policy(rows):
     groups = collections.defaultdict(list)
     for row in rows:
-        groups[row["policy"]].append(row)
+        groups[row.policy].append(row)
     return dict(sorted(groups.items()))
 
 
 def player_stage_tries(rows):
     """(policy, stage) -> list of attempts each player made there."""
-    tries = collections.Counter((r["policy"], r["stage"], r["player"]) for r in rows)
+    tries = collections.Counter((r.policy, r.stage, r.player) for r in rows)
     out = collections.defaultdict(list)
     for (policy, stage, _player), n in tries.items():
         out[(policy, stage)].append(n)
@@ -94,8 +95,8 @@ def plot_win_rate(rows):
     for policy, group in by_policy(rows).items():
         tally = collections.defaultdict(lambda: [0, 0])
         for r in group:
-            tally[r["stage"]][0] += 1
-            tally[r["stage"]][1] += r["result"] == "won"
+            tally[r.stage][0] += 1
+            tally[r.stage][1] += r.result == "won"
         stages = sorted(tally)
         ax.plot(stages, [tally[s][1] / tally[s][0] for s in stages], label=policy, color=colour(policy),
                 ls=dashes(policy), lw=1.2)
@@ -113,8 +114,8 @@ def plot_progress(rows):
     for policy, group in by_policy(rows).items():
         first_win = collections.defaultdict(dict)
         for r in group:
-            if r["result"] == "won":
-                first_win[r["player"]].setdefault(r["stage"] + 1, r["play_seconds"])
+            if r.result == "won":
+                first_win[r.player].setdefault(r.stage + 1, r.play_seconds)
         for player, wins in first_win.items():
             stages = sorted(wins)
             ax.plot([wins[s] / 3600 for s in stages], stages, color=colour(policy), alpha=0.15, lw=0.8)
@@ -143,12 +144,12 @@ def binned_median(points, width):
 
 def plot_purse(rows):
     fig, (coins, wood) = plt.subplots(1, 2, figsize=(12, 4))
-    span = max((r["play_seconds"] for r in rows), default=1) / 3600
+    span = max((r.play_seconds for r in rows), default=1) / 3600
     width = max(span / 60, 1 / 60)
     for policy, group in by_policy(rows).items():
-        x, y = binned_median([(r["play_seconds"] / 3600, r["coins_after"]) for r in group], width)
+        x, y = binned_median([(r.play_seconds / 3600, r.coins_after) for r in group], width)
         coins.plot(x, y, color=colour(policy), label=policy)
-        x, y = binned_median([(r["play_seconds"] / 3600, r["wood_after"]) for r in group], width)
+        x, y = binned_median([(r.play_seconds / 3600, r.wood_after) for r in group], width)
         wood.plot(x, y, color=colour(policy), label=policy)
     for ax, name in ((coins, "coins"), (wood, "wood")):
         ax.set_xlabel("game hours played")
@@ -165,12 +166,12 @@ def plot_strength(rows):
     # At most a few thousand points a policy keep the page light.
     for policy, group in by_policy(rows).items():
         step = max(1, len(group) // 4000)
-        sample = [r for r in group[::step] if r["army_strength"] > 0 and r["enemy_strength"] > 0]
-        won = [r for r in sample if r["result"] == "won"]
-        lost = [r for r in sample if r["result"] != "won"]
-        ax.scatter([r["enemy_strength"] for r in won], [r["army_strength"] for r in won], s=4, alpha=0.4,
+        sample = [r for r in group[::step] if r.army_strength > 0 and r.enemy_strength > 0]
+        won = [r for r in sample if r.result == "won"]
+        lost = [r for r in sample if r.result != "won"]
+        ax.scatter([r.enemy_strength for r in won], [r.army_strength for r in won], s=4, alpha=0.4,
                    color=colour(policy), label=f"{policy} won")
-        ax.scatter([r["enemy_strength"] for r in lost], [r["army_strength"] for r in lost], s=6, alpha=0.5,
+        ax.scatter([r.enemy_strength for r in lost], [r.army_strength for r in lost], s=6, alpha=0.5,
                    color=colour(policy), marker="x", label=f"{policy} lost")
     low, high = ax.get_xlim()
     ax.plot([max(low, 1), high], [max(low, 1), high], color="black", lw=0.8, ls="--", label="equal hit points")
@@ -189,7 +190,7 @@ def plot_ads(rows):
     for policy, group in by_policy(rows).items():
         last = collections.defaultdict(dict)  # player -> stage -> counts at the stage's last attempt
         for r in group:
-            last[r["player"]][r["stage"]] = (r["videos"], r["interstitials"])
+            last[r.player][r.stage] = (r.videos, r.interstitials)
         per_stage = collections.defaultdict(list)
         for stages in last.values():
             for stage, counts in stages.items():
@@ -217,10 +218,10 @@ def plot_moments(rows):
     for policy in names:
         first_shown, first_claimed = {}, {}
         for r in groups[policy]:
-            if r["starter_shown"]:
-                first_shown.setdefault(r["player"], r["stage"])
-            if r["starter_claimed"]:
-                first_claimed.setdefault(r["player"], r["stage"])
+            if r.starter_shown:
+                first_shown.setdefault(r.player, r.stage)
+            if r.starter_claimed:
+                first_claimed.setdefault(r.player, r.stage)
         shown.append(list(first_shown.values()) or [float("nan")])
         claimed.append(list(first_claimed.values()) or [float("nan")])
     positions = range(len(names))
@@ -233,7 +234,7 @@ def plot_moments(rows):
     pack.grid(alpha=0.3)
 
     tries = player_stage_tries(rows)
-    boss_stages = sorted({r["stage"] for r in rows if r["boss"]})
+    boss_stages = sorted({r.stage for r in rows if r.boss})
     for policy in names:
         stages = [s for s in boss_stages if (policy, s) in tries]
         boss.plot(stages, [statistics.mean(tries[(policy, s)]) for s in stages], "o-", ms=3, color=colour(policy),

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "lab/sim_player.h"
 #include "tests/app/game_process.h"
+#include "tests/support/gl_driver.h"
 
 namespace lab {
 namespace {
@@ -137,15 +139,43 @@ TEST(Replay, ADamagedReplayIsRefusedWithAClearLine) {
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
 }
 
-// Sets an environment variable for the life of the object.
-struct EnvOverride {
-    EnvOverride(const char* name, const char* value) : name(name) { setenv(name, value, 1); }
-    ~EnvOverride() { unsetenv(name); }
-    const char* name;
+// Sets an environment variable for the life of the object, then puts back what was there.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const std::string& value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvOverride() {
+        if (_old) {
+            setenv(_name, _old->c_str(), 1);
+        } else {
+            unsetenv(_name);
+        }
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
 };
+
+#ifdef __SANITIZE_ADDRESS__
+// As the window tests do (gl_driver.h): the software GL driver preloaded
+// keeps its frames named for the leak suppressions.
+std::string AsanOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options ? options : "") + ":verify_asan_link_order=0";
+}
+#endif
 
 TEST(Replay, AGameRecordedInAWindowWithAVideoPlaysBackHeadlessAndInAWindow) {
     const EnvOverride driver("SDL_VIDEODRIVER", "offscreen");
+#ifdef __SANITIZE_ADDRESS__
+    const EnvOverride preload("LD_PRELOAD", test_support::kSoftwareGlDriver);
+    const EnvOverride asan("ASAN_OPTIONS", AsanOptions());
+#endif
     TempDir dir;
     const auto store = dir.Path() / "start.json";
     // Three losses at stage level 3 with no coins open the starter pack, whose video is taken.
