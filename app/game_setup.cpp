@@ -9,7 +9,7 @@
 
 namespace app {
 
-GameSetup MergelaneSetup() {
+GameSetup MergelaneSetup(std::function<void(sandbox::SandboxServices&)> servicesStarted) {
     auto services = std::make_shared<ServiceSession>();
     return {
         .buildScene =
@@ -25,8 +25,11 @@ GameSetup MergelaneSetup() {
             },
         .prepareServices = [services](const std::filesystem::path& dataDir,
                                       bool headless) { services->Prepare(dataDir, headless); },
-        .startServices = [services](engine::World& world, const std::filesystem::path& dataDir,
-                                    bool headless) { services->Start(world, dataDir, headless); },
+        .startServices =
+            [services, servicesStarted](engine::World& world, const std::filesystem::path& dataDir, bool headless) {
+                services->Start(world, dataDir, headless);
+                if (servicesStarted && services->Sandbox()) servicesStarted(*services->Sandbox());
+            },
         .endServices = [services] { services->End(); },
     };
 }

@@ -62,6 +62,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     CLI::App cli{"Mergelane: merge soldiers on the board, send them down the lane.", "mergelane"};
     cli.set_version_flag("--version", fmt::format("mergelane {}", MERGELANE_VERSION));
+    cli.footer("The balance lab: mergelane lab --help. Replays: --record FILE writes this game as one; "
+               "mergelane --replay FILE [--headless] plays one back and checks it.");
 
     cli.add_flag("--headless", options.headless, "Run without a window (fixed 1/60 s frames, virtual clocks)");
     cli.add_flag("--automation", options.automation,

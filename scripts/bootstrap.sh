@@ -11,7 +11,7 @@ packages=(
   googletest libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth
-  python3
+  python3 python3-matplotlib
   desktop-file-utils appstream
 )
 packages+=("$@")

@@ -48,6 +48,8 @@ public:
     // The pointer lets go where it is, as a phone cancels a touch when the
     // app is sent away; nothing while it is up.
     void ReleasePointer();
+    // Drops the events not yet applied (a replay stands in for the device).
+    void ClearQueue() { _queue.clear(); }
 
     bool Pressed() const { return _pressed; }    // went down this frame
     bool Held() const { return _held; }          // is down (the pressed frame included)

@@ -1,9 +1,26 @@
 #include "game/core/define.h"
 
+#include "game/core/balance.h"
+
 #include <map>
 #include <memory>
 
 namespace game {
+namespace {
+
+// A level past the end of a table holds its last entry, as Define::At does.
+int Entry(const std::vector<int>& table, int index) {
+    if (table.empty()) return 0;
+    if (index < 0) return table.front();
+    if (static_cast<std::size_t>(index) >= table.size()) return table.back();
+    return table[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+int Define::GetSpawnPrice(int level) { return Entry(Balance::Current().spawnPrice, level); }
+int Define::GetTargetSpawnCount(int spawnLevel) { return Entry(Balance::Current().targetSpawnCount, spawnLevel); }
+int Define::GetWoodFillCount(int campLevel) { return Entry(Balance::Current().woodFillCount, campLevel); }
 
 std::string_view Define::Name(Scene scene) {
     switch (scene) {

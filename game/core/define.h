@@ -73,11 +73,10 @@ struct Define {
         if (static_cast<std::size_t>(index) >= N) return table.back();
         return table[static_cast<std::size_t>(index)];
     }
-    static constexpr int GetSpawnPrice(int level) { return At(SpawnPrice, level); }
-    static constexpr int GetTargetSpawnCount(int spawnLevel) {
-        return At(TargetSpawnCount, spawnLevel);
-    }
-    static constexpr int GetWoodFillCount(int campLevel) { return At(WoodFillCount, campLevel); }
+    // The tables in force (Balance), which are these unless a tool changed them.
+    static int GetSpawnPrice(int level);
+    static int GetTargetSpawnCount(int spawnLevel);
+    static int GetWoodFillCount(int campLevel);
 
     static std::string_view Name(Scene scene);
     static std::string_view Name(Sound sound);

@@ -1,5 +1,7 @@
 #include "game/flow/game_manager.h"
 
+#include "game/core/balance.h"
+
 #include <algorithm>
 #include <array>
 
@@ -78,6 +80,11 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     lifecycle::StopHearingInterstitials(_interstitialSubscription);
     _interstitialSubscription = 0;
+}
+
+int GameManager::StageCoinValueFor(int level) {
+    const Balance& balance = Balance::Current();
+    return level / 5 * balance.stageCoinsStep + balance.stageCoinsBase;
 }
 
 int GameManager::GridSizeFor(int level) {

@@ -57,7 +57,7 @@ public:
     static int GridSizeFor(int level);
     int GetGridSize() const { return GridSizeFor(Level); }
     // Coins of the ending screen at a stage level.
-    static int StageCoinValueFor(int level) { return level / 5 * 10 + 100; }
+    static int StageCoinValueFor(int level);
     int GetStageCoinValue() const { return StageCoinValueFor(Level); }
     // Hit point bar colour for a share of hit points left (0 to 1): green
     // when full, through yellow-green and orange to red when empty.

@@ -17,6 +17,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/pref_keys.h"
 #include "game/data/temp_item_manager.h"
+#include "game/core/balance.h"
 #include "game/flow/game_manager.h"
 
 namespace game {
@@ -108,7 +109,7 @@ void GameManager::GetStarterPack() {
     std::vector<std::string> boxes(5, "PBox");
     boxes.insert(boxes.end(), 20, "NBox");
     if (reserve != nullptr) reserve->AddTempItems(boxes);
-    Managers::Data().AddCoin(1500);
+    Managers::Data().AddCoin(Balance::Current().starterPackCoins);
     if (reserve != nullptr) reserve->AddTempItems({"9", "4", "4"});
     if (_onStarterPackGranted) _onStarterPackGranted();
     _isGetStarterPack = true;

@@ -5,6 +5,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/tween/tweens.h"
 #include "game/board/unit_manager.h"
+#include "game/core/balance.h"
 #include "game/core/define.h"
 #include "game/core/sound.h"
 #include "game/core/managers.h"
@@ -56,7 +57,7 @@ void RewardChest::OpenChest() {
     const int level = flow != nullptr ? flow->Level : 0;
     const int spawnLevel = flow != nullptr ? flow->SpawnLevel : 0;
     // Past the price table a chest pays the last price.
-    Coin::SpawnAt(level < 5 ? level * 10 : Define::GetSpawnPrice(spawnLevel), position);
+    Coin::SpawnAt(level < 5 ? level * Balance::Current().chestCoinsPerLevel : Define::GetSpawnPrice(spawnLevel), position);
     if (WoodManager* bank = Managers::Wood()) bank->SpawnRewardWood(position + glm::vec3(0, 1, 0));
     if (flow != nullptr) flow->AddGoalCount();
     if (ParticleManager* particles = Managers::Particle()) {

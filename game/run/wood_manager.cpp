@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
+#include "game/core/balance.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/core/sound.h"
@@ -17,6 +18,11 @@
 
 namespace game {
 namespace {
+
+int PickupWood() {
+    const Balance& balance = Balance::Current();
+    return engine::Random::Range(balance.woodPickupLow, balance.woodPickupHigh);
+}
 
 constexpr glm::vec4 kWhite{1.0f};
 
@@ -147,14 +153,14 @@ void WoodManager::SpawnWood(const glm::vec3& position, int index, engine::Transf
     Wood* wood = MakeWood(position, parent);
     if (wood == nullptr) return;
     wood->SpawnIndex = index;
-    wood->SetWoodValue(engine::Random::Range(12, 20));
+    wood->SetWoodValue(PickupWood());
 }
 
 void WoodManager::SpawnRewardWood(const glm::vec3& position) {
     Wood* wood = MakeWood(position, nullptr);
     if (wood == nullptr) return;
     wood->SpawnIndex = -1;
-    wood->SetWoodValue(engine::Random::Range(12, 20));
+    wood->SetWoodValue(PickupWood());
     GetWood(*wood);
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "engine/core/fnv_hash.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -13,16 +13,7 @@
 namespace engine {
 namespace {
 
-// FNV-1a over whatever the scene produced.
-struct Hash {
-    std::uint64_t value = 1469598103934665603ULL;
-    void Add(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ULL;
-    }
-    void Add(float f) { Add(&f, sizeof f); }
-    void Add(const std::string& s) { Add(s.data(), s.size()); }
-};
+using Hash = FnvHash;
 
 // Counts the movers that pass through it.
 class Gate : public Component {

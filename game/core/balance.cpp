@@ -1,0 +1,27 @@
+#include "game/core/balance.h"
+
+#include "game/core/define.h"
+
+namespace game {
+namespace {
+
+Balance& Slot() {
+    static Balance balance = Balance::Defaults();
+    return balance;
+}
+
+}  // namespace
+
+Balance Balance::Defaults() {
+    Balance b;
+    b.spawnPrice.assign(Define::SpawnPrice.begin(), Define::SpawnPrice.end());
+    b.targetSpawnCount.assign(Define::TargetSpawnCount.begin(), Define::TargetSpawnCount.end());
+    b.woodFillCount.assign(Define::WoodFillCount.begin(), Define::WoodFillCount.end());
+    return b;
+}
+
+const Balance& Balance::Current() { return Slot(); }
+
+void Balance::Set(Balance balance) { Slot() = std::move(balance); }
+
+}  // namespace game

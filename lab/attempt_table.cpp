@@ -1,0 +1,116 @@
+#include "lab/attempt_table.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace lab {
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+template <class T>
+bool Number(const std::string& text, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            std::size_t used = 0;
+            out = static_cast<T>(std::stod(text, &used));
+            return used == text.size();
+        } catch (const std::exception&) {
+            return false;
+        }
+    } else {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return error == std::errc{} && end == text.data() + text.size();
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& AttemptColumns() {
+    static const std::vector<std::string> columns{
+        "player",       "policy",        "seed",           "stage",          "attempt",       "result",
+        "coins_before", "coins_after",   "wood_before",    "wood_after",     "army",          "army_strength",
+        "enemies",      "enemy_strength", "boss",          "seconds",        "play_seconds",  "videos",
+        "interstitials", "starter_shown", "starter_claimed"};
+    return columns;
+}
+
+std::string AttemptHeader() {
+    std::string header;
+    for (const std::string& column : AttemptColumns()) header += (header.empty() ? "" : ",") + column;
+    return header;
+}
+
+std::string AttemptLine(const AttemptRow& r) {
+    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{:.0f},{},{:.0f},{},{:.2f},{:.2f},{},{},{},{}", r.player,
+                       r.policy, r.seed, r.stage, r.attempt, r.result, r.coinsBefore, r.coinsAfter, r.woodBefore,
+                       r.woodAfter, r.army, r.armyStrength, r.enemies, r.enemyStrength, r.boss ? 1 : 0, r.seconds,
+                       r.playSeconds, r.videos, r.interstitials, r.starterShown ? 1 : 0, r.starterClaimed ? 1 : 0);
+}
+
+bool ReadAttempts(const std::filesystem::path& file, std::vector<AttemptRow>& rows, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = fmt::format("cannot read {}", file.string());
+        return false;
+    }
+    std::string line;
+    if (!std::getline(in, line) || line != AttemptHeader()) {
+        error = fmt::format("{} does not start with the attempts header", file.string());
+        return false;
+    }
+    for (int number = 2; std::getline(in, line); ++number) {
+        if (line.empty()) continue;
+        const auto f = Split(line);
+        AttemptRow r;
+        int boss = 0, shown = 0, claimed = 0;
+        const bool ok = f.size() == AttemptColumns().size() && Number(f[0], r.player) && Number(f[2], r.seed) &&
+                        Number(f[3], r.stage) && Number(f[4], r.attempt) && Number(f[6], r.coinsBefore) &&
+                        Number(f[7], r.coinsAfter) && Number(f[8], r.woodBefore) && Number(f[9], r.woodAfter) &&
+                        Number(f[11], r.armyStrength) && Number(f[12], r.enemies) &&
+                        Number(f[13], r.enemyStrength) && Number(f[14], boss) && Number(f[15], r.seconds) &&
+                        Number(f[16], r.playSeconds) && Number(f[17], r.videos) && Number(f[18], r.interstitials) &&
+                        Number(f[19], shown) && Number(f[20], claimed);
+        if (!ok) {
+            error = fmt::format("{} line {} is not an attempt row", file.string(), number);
+            return false;
+        }
+        r.policy = f[1];
+        r.result = f[5];
+        r.army = f[10];
+        r.boss = boss != 0;
+        r.starterShown = shown != 0;
+        r.starterClaimed = claimed != 0;
+        rows.push_back(std::move(r));
+    }
+    return true;
+}
+
+nlohmann::json FindingJson(const Finding& f) {
+    return {{"kind", f.kind},   {"player", f.player},           {"policy", f.policy}, {"seed", f.seed},
+            {"stage", f.stage}, {"play_seconds", f.playSeconds}, {"detail", f.detail},
+            {"replay", f.replay}};
+}
+
+Finding FindingFrom(const nlohmann::json& j) {
+    return {.kind = j.value("kind", ""),
+            .player = j.value("player", 0),
+            .policy = j.value("policy", ""),
+            .seed = j.value("seed", std::uint64_t{0}),
+            .stage = j.value("stage", 0),
+            .playSeconds = j.value("play_seconds", 0.0),
+            .detail = j.value("detail", ""),
+            .replay = j.value("replay", "")};
+}
+
+}  // namespace lab
