@@ -9,7 +9,6 @@ namespace game {
 
 class Unit;
 class WasteBasket;
-class WoodButton;
 
 // Turns the single pointer into board actions: a tap opens a box or a
 // rewarded item on the press; a unit picked up follows the finger over the
@@ -47,7 +46,8 @@ private:
     engine::Ref<Unit> _selectedUnit;
     glm::vec3 _selectedUnitPos{0.0f};
     engine::Ref<WasteBasket> _basket;
-    engine::Ref<WoodButton> _woodBtn;
+    // The wood button held, as the component that carries it.
+    engine::Ref<engine::Component> _woodBtn;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/run/coin.h"
+#include "game/units/coin.h"
 
 #include <string>
 
