@@ -64,7 +64,7 @@ void InputManager::Update() {
     const bool pressedOnWorld = input.Pressed() && TouchReachesWorld(*flow);
     if (pressedOnWorld) PressWoodButton();
     if (input.Released()) {
-        auto* button = dynamic_cast<WoodPress*>(_woodBtn.Get());
+        WoodPress* button = _woodBtn.Get();
         if (button != nullptr && button->IsPush()) {
             button->UpAction();
             _woodBtn.Reset();
@@ -78,7 +78,7 @@ void InputManager::Update() {
 void InputManager::PressWoodButton() {
     WoodPress* button = HitComponent<WoodPress>(PointerRay(engine::kDefaultRaycastLayers));
     if (button == nullptr || button->IsPush()) return;
-    _woodBtn = dynamic_cast<engine::Component*>(button);
+    _woodBtn = button;
     button->PushAction();
 }
 

@@ -9,6 +9,7 @@ namespace game {
 
 class Unit;
 class WasteBasket;
+class WoodPress;
 
 // Turns the single pointer into board actions: a tap opens a box or a
 // rewarded item on the press; a unit picked up follows the finger over the
@@ -46,8 +47,7 @@ private:
     engine::Ref<Unit> _selectedUnit;
     glm::vec3 _selectedUnitPos{0.0f};
     engine::Ref<WasteBasket> _basket;
-    // The wood button held, as the component that carries it.
-    engine::Ref<engine::Component> _woodBtn;
+    engine::Ref<WoodPress> _woodBtn;
 };
 
 }  // namespace game

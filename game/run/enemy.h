@@ -21,7 +21,7 @@ class WindowUnit;
 // hit-point bar (child 0 of child 2, its frame hidden until the first hit)
 // and a coin reward when defeated. Defeated enemies are only switched off,
 // so that a retry can bring them back.
-class Enemy : public engine::Component, public LaneFoe {
+class Enemy : public LaneFoe {
 public:
     // The smallest level i with 2^(i+1) >= the hit points; above 2^62 the
     // level is left as it was.

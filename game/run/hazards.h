@@ -13,7 +13,7 @@ namespace game {
 // An explosive crate. Set off by the unit that finds it ahead, it strikes
 // every opponent within 1.5 of it (its own column and two on each side) with
 // the largest hit there is, then switches off until a retry.
-class TNT final : public engine::Component, public LaneCharge {
+class TNT final : public LaneCharge {
 public:
     void Boom() override;
 

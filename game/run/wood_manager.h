@@ -17,7 +17,7 @@ class Wood;
 // The lobby's wood button: face (child 0), bank count (child 1) and a hint
 // mark (child 2) that wiggles while wood waits to be spent. Held, it sends
 // wood into the camp.
-class WoodButton final : public engine::Component, public WoodPress {
+class WoodButton final : public WoodPress {
 public:
     void PushAction() override;
     void UpAction() override;

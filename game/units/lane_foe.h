@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "engine/scene/component.h"
+
 namespace game {
 
 // What a running unit strikes on the lane: an enemy, a caged ally or a boss.
-class LaneFoe {
+class LaneFoe : public engine::Component {
 public:
     // True when `damage` finishes it, in which case it is defeated at once.
     virtual bool IsOneKill(std::uint64_t damage) = 0;
@@ -14,18 +16,12 @@ public:
     virtual bool IsActive() const = 0;
     // A defeated boss strikes no one back.
     virtual bool IsBoss() const { return false; }
-
-protected:
-    ~LaneFoe() = default;
 };
 
 // A charge on the lane that the unit finding it sets off.
-class LaneCharge {
+class LaneCharge : public engine::Component {
 public:
     virtual void Boom() = 0;
-
-protected:
-    ~LaneCharge() = default;
 };
 
 }  // namespace game

@@ -5,25 +5,17 @@
 #include "engine/physics/physics_system.h"
 #include "engine/scene/world.h"
 #include "game/core/army.h"
-#include "game/units/window_unit.h"
 #include "game/core/define.h"
+#include "game/core/game_flow.h"
 #include "game/core/managers.h"
 #include "game/core/sound.h"
-#include "game/core/game_flow.h"
 #include "game/units/lane_foe.h"
-#include "game/units/particle_manager.h"
 #include "game/units/lane_layers.h"
+#include "game/units/particle_manager.h"
 #include "game/units/unit_stats.h"
+#include "game/units/window_unit.h"
 
 namespace game {
-namespace {
-
-template <class View>
-View* As(const engine::Ref<engine::Component>& target) {
-    return dynamic_cast<View*>(target.Get());
-}
-
-}  // namespace
 
 void Unit::SetHolders(engine::MeshRenderer* hat, engine::MeshRenderer* weapon,
                       engine::MeshRenderer* cloak) {
@@ -59,7 +51,7 @@ void Unit::Play(const char* state) {
     if (engine::Animator* animator = _myAnim.Get()) animator->Play(state);
 }
 
-LaneFoe* Unit::TargetEnemy() const { return As<LaneFoe>(_targetEnemy); }
+LaneFoe* Unit::TargetEnemy() const { return _targetEnemy.Get(); }
 
 void Unit::MoveMode() {
     _targetEnemy = nullptr;
@@ -85,10 +77,10 @@ void Unit::SearchEnemy() {
         engine::GameObject& object = collider->GetGameObject();
         const float distance = glm::distance(object.GetTransform().Position(), position);
         if (!(distance < best)) continue;
-        if (LaneFoe* foe = object.GetComponent<LaneFoe>()) {
-            _targetEnemy = dynamic_cast<engine::Component*>(foe);
+        if (LaneFoe* enemy = object.GetComponent<LaneFoe>()) {
+            _targetEnemy = enemy;
         } else if (LaneCharge* charge = object.GetComponent<LaneCharge>()) {
-            _targetTnt = dynamic_cast<engine::Component*>(charge);
+            _targetTnt = charge;
         }
         best = distance;
     }
@@ -96,7 +88,7 @@ void Unit::SearchEnemy() {
 }
 
 void Unit::AttackMode() {
-    if (LaneFoe* enemy = TargetEnemy()) {
+    if (LaneFoe* enemy = _targetEnemy.Get()) {
         if (enemy->IsOneKill(_damage)) {
             if (_addSpeedValue < kSpeedBonusCap) _addSpeedValue += kSpeedBonusStep;
             _targetEnemy = nullptr;
@@ -109,7 +101,7 @@ void Unit::AttackMode() {
         }
         return;
     }
-    if (LaneCharge* charge = As<LaneCharge>(_targetTnt)) {
+    if (LaneCharge* charge = _targetTnt.Get()) {
         charge->Boom();
         Play("OneKill");
         _targetTnt = nullptr;
@@ -118,7 +110,7 @@ void Unit::AttackMode() {
 
 void Unit::Attack() {
     Managers::Sound().Play("Hit", 1.0f);
-    LaneFoe* enemy = TargetEnemy();
+    LaneFoe* enemy = _targetEnemy.Get();
     if (enemy == nullptr) return;
     if (enemy->IsActive()) {
         const std::uint64_t before = enemy->GetHP();
@@ -131,7 +123,7 @@ void Unit::Attack() {
 }
 
 void Unit::CheckEnemy() {
-    LaneFoe* enemy = TargetEnemy();
+    LaneFoe* enemy = _targetEnemy.Get();
     // A target released outright (an opened cage that was not pooled) reads
     // as gone too.
     if ((enemy == nullptr && _targetEnemy.Id()) || (enemy != nullptr && !enemy->IsActive())) {
@@ -141,7 +133,7 @@ void Unit::CheckEnemy() {
 }
 
 void Unit::Hit(std::uint64_t hp) {
-    LaneFoe* enemy = TargetEnemy();
+    LaneFoe* enemy = _targetEnemy.Get();
     if (enemy != nullptr && !enemy->IsActive() && enemy->IsBoss()) return;
     const std::uint64_t loss = std::min(_damage, hp);
     if (_hp > loss) {

@@ -11,6 +11,7 @@
 
 namespace game {
 
+class LaneCharge;
 class LaneFoe;
 
 // A soldier: its stats by level, its run down the lane and its fights. The
@@ -62,9 +63,8 @@ private:
     std::uint64_t _hp = 5;
     bool _isMove = false;
     engine::Ref<engine::Animator> _myAnim;
-    // The foe and the charge ahead, as the components that carry them.
-    engine::Ref<engine::Component> _targetEnemy;
-    engine::Ref<engine::Component> _targetTnt;
+    engine::Ref<LaneFoe> _targetEnemy;
+    engine::Ref<LaneCharge> _targetTnt;
     engine::Ref<engine::Rigidbody> _myRb;
     engine::Ref<engine::BoxCollider> _myCol;
     engine::Ref<engine::MeshRenderer> _hat;

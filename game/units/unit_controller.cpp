@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/scene/transform.h"
-#include "game/core/managers.h"
-#include "game/core/game_flow.h"
 #include "game/core/army.h"
+#include "game/core/game_flow.h"
+#include "game/core/managers.h"
 #include "game/units/unit.h"
 
 namespace game {
