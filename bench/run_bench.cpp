@@ -15,7 +15,7 @@
 #include "game/game.h"
 #include "game/run/stage_generator.h"
 #include "game/run/stage_manager.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
 
 namespace {
 

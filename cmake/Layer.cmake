@@ -41,6 +41,39 @@ function(mergelane_layer name)
   endif()
 endfunction()
 
+# One folder of a layer compiled on its own, for layers whose folders are
+# ordered too: the part sees its own folder and those of the parts it lists,
+# nothing else of the layer. Its objects go into the layer's library
+# (mergelane_parts_into), so that calls between parts link in any order.
+function(mergelane_layer_part name folder)
+  cmake_parse_arguments(P "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH layer "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  mergelane_include_view(view "${layer}/${folder}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC "${view}")
+  target_link_libraries(${name} PUBLIC ${P_DEPS})
+  mergelane_warnings(${name})
+endfunction()
+
+# A layer made of parts: its library holds the parts' objects and the sources
+# of the layer's own folder (not its subfolders), and publishes the whole
+# layer's folder to whoever links it.
+function(mergelane_parts_into name)
+  cmake_parse_arguments(L "" "" "PARTS;DEPS" ${ARGN})
+  file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  mergelane_include_view(view "${folder}")
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(objects)
+  foreach(part IN LISTS L_PARTS)
+    list(APPEND objects "$<TARGET_OBJECTS:${part}>")
+  endforeach()
+  add_library(${name} STATIC ${sources} ${objects})
+  target_include_directories(${name} PUBLIC "${view}")
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  mergelane_warnings(${name})
+endfunction()
+
 # One GoogleTest executable per test folder, registered with CTest. A suite
 # sees the layers it links and tests/ (for shared test helpers).
 function(mergelane_test_suite name)

@@ -25,9 +25,10 @@
 #include "game/flow/flow_templates.h"
 #include "game/ui/new_level_set.h"
 #include "game/ui/ui_game_scene.h"
+#include "game/units/unit_templates.h"
 #include "game/run/camp_manager.h"
 #include "game/run/run_templates.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
 #include "game/run/wood_manager.h"
 #include "services/review/review.h"
 
@@ -37,6 +38,7 @@ void RegisterAssets() {
     RegisterSoundLoader();
     engine::EnsureRenderAssetLoaders();
     RegisterCoreTemplates();
+    RegisterUnitTemplates();
     RegisterBoardTemplates();
     RegisterFlowTemplates();
     RegisterNewLevelSetTemplate();

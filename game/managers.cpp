@@ -4,6 +4,7 @@
 #include "game/board/grid_manager.h"
 #include "game/board/input_manager.h"
 #include "game/board/unit_manager.h"
+#include "game/core/army.h"
 #include "game/core/game_flow.h"
 #include "game/core/resources.h"
 #include "game/core/scenes.h"
@@ -14,9 +15,9 @@
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/run/camp_manager.h"
-#include "game/run/particle_manager.h"
+#include "game/units/particle_manager.h"
 #include "game/run/stage_manager.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
 #include "game/run/wood_manager.h"
 
 namespace game {
@@ -33,6 +34,28 @@ public:
     bool IsAudioOn() const override { return _flow && _flow->IsOnAudio; }
     bool IsHapticOn() const override { return _flow && _flow->IsOnHaptic; }
     GameScreen* Screen() const override { return _flow ? _flow->GameScene() : nullptr; }
+
+    int StageLevel() const override { return _flow ? _flow->Level : 0; }
+    int SpawnUnitLevel() const override { return _flow ? _flow->SpawnLevel : 0; }
+    int GetGridSize() const override { return _flow ? _flow->GetGridSize() : GameManager::GridSizeFor(0); }
+    void AddSpawnCount() override {
+        if (_flow) _flow->AddSpawnCount();
+    }
+    void AddGoalCount() override {
+        if (_flow) _flow->AddGoalCount();
+    }
+    void SetGridZone(GridZone* zone) override {
+        if (_flow) _flow->SetGridZone(zone);
+    }
+    void SetBossTr(engine::Transform& node) override {
+        if (_flow) _flow->SetBossTr(node);
+    }
+    void SetFollowTarget() override {
+        if (_flow) _flow->SetFollowTarget();
+    }
+    void CheckStageClear() override {
+        if (_flow) _flow->CheckStageClear();
+    }
 
 private:
     engine::Ref<GameManager> _flow;
@@ -53,6 +76,24 @@ public:
 
 private:
     engine::Ref<GridManager> _grid;
+};
+
+class ArmyView final : public Roster {
+public:
+    void Bind(UnitManager& army) { _army = army; }
+
+    void ReturnUnit(Unit* unit) override {
+        if (_army) _army->ReturnUnit(unit);
+    }
+    Unit* SpawnCageUnit(const glm::vec3& position, int level) override {
+        return _army ? _army->SpawnCageUnit(position, level) : nullptr;
+    }
+    std::uint64_t GetUnitBestDamage() const override { return _army ? _army->GetUnitBestDamage() : 0; }
+    std::uint64_t GetUnitTotalDamage() const override { return _army ? _army->GetUnitTotalDamage() : 0; }
+    std::uint64_t GetOneKillCut() const override { return _army ? _army->GetOneKillCut() : 0; }
+
+private:
+    engine::Ref<UnitManager> _army;
 };
 
 template <class View, class Manager>
@@ -149,6 +190,11 @@ GameFlow* Managers::Flow() {
 BoardSpace* Managers::Board() {
     static BoardView view;
     return Bound(view, Grid());
+}
+
+Roster* Managers::Army() {
+    static ArmyView view;
+    return Bound(view, UnitMan());
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@
 #include "game/core/managers.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/run/unit.h"
+#include "game/units/unit.h"
 #include "game/game.h"
 #include "lab/sim_game.h"
 #include "sandbox/ads/sandbox_ad_network.h"

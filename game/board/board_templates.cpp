@@ -13,14 +13,8 @@
 #include "game/board/merge_grid.h"
 #include "game/board/open_item.h"
 #include "game/board/rewarded_item.h"
-#include "game/board/soldier_model.h"
 #include "game/board/tutorial_controller.h"
 #include "game/board/waste_basket.h"
-#include "game/board/window_unit.h"
-#include "game/run/coin.h"
-#include "game/run/run_layers.h"
-#include "game/run/run_templates.h"
-#include "game/run/unit.h"
 
 namespace game {
 namespace {
@@ -65,18 +59,6 @@ void BuildCell(engine::GameObject& root) {
     floor.SetActive(false);
 }
 
-void BuildUnit(engine::GameObject& root) {
-    BoxCollider(root, kUnitLayer, {0.6f, 1.0f, 0.6f}, {0.0f, 0.5f, 0.0f});
-    AddRunningParts(root);
-    const SoldierHolders holders = BuildSoldier(root);
-    root.AddComponent<Unit>().SetHolders(holders.hat, holders.weapon, holders.cloak);
-}
-
-void BuildWindowUnit(engine::GameObject& root) {
-    const SoldierHolders holders = BuildSoldier(root);
-    root.AddComponent<WindowUnit>().SetHolders(holders.body, holders.weapon, holders.hat, holders.cloak);
-}
-
 void BuildBox(engine::GameObject& root) {
     root.GetTransform().SetLocalScale(glm::vec3(0.0f));
     Mesh(Child(root, "Body"), "BoxBody");
@@ -113,13 +95,6 @@ void BuildWasteBasket(engine::GameObject& root) {
     root.AddComponent<WasteBasket>();
 }
 
-void BuildCoin(engine::GameObject& root) {
-    engine::GameObject& label = Child(root, "Amount");
-    label.GetTransform().SetLocalEulerAngles(kLabelTilt);
-    label.AddComponent<engine::TextMesh>("+0", 2.2f, glm::vec4(1.0f, 0.85f, 0.2f, 1.0f));
-    root.AddComponent<Coin>();
-}
-
 void BuildHand(engine::GameObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.sizeDelta = {0.0f, 0.0f};
@@ -151,16 +126,9 @@ engine::Template Effect(const char* name, glm::vec4 color, int count, float spee
 void RegisterBoardTemplates() {
     using engine::Resources;
     Resources::RegisterTemplate({.name = "Grid", .poolable = false, .build = BuildCell});
-    Resources::RegisterTemplate({.name = "Unit", .poolable = true, .build = BuildUnit});
-    Resources::RegisterTemplate({.name = "WindowUnit", .poolable = false, .build = BuildWindowUnit});
-    Resources::RegisterTemplate({.name = "TempItemUnit", .poolable = false, .build = [](engine::GameObject& root) {
-                                     BuildWindowUnit(root);
-                                     root.SetActive(false);
-                                 }});
     Resources::RegisterTemplate({.name = "OpenItem", .poolable = true, .build = BuildBox});
     Resources::RegisterTemplate({.name = "RewardedBox", .poolable = false, .build = BuildRewardedBox});
     Resources::RegisterTemplate({.name = "WasteBasket", .poolable = false, .build = BuildWasteBasket});
-    Resources::RegisterTemplate({.name = "Coin", .poolable = true, .build = BuildCoin});
     Resources::RegisterTemplate({.name = "TutorialController", .poolable = false, .build = [](engine::GameObject& root) {
                                      root.AddComponent<TutorialController>();
                                  }});

@@ -6,7 +6,7 @@
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/data/data_manager.h"
-#include "game/run/unit.h"
+#include "game/units/unit.h"
 
 namespace game {
 

@@ -2,13 +2,13 @@
 
 #include "engine/scene/game_object.h"
 #include "game/core/managers.h"
-#include "game/flow/game_manager.h"
+#include "game/core/game_flow.h"
 
 namespace game {
 
 void GridZone::Awake() {
     _mySpriteRnderer = GetComponent<engine::SpriteRenderer>();
-    if (GameManager* flow = Managers::Game()) flow->SetGridZone(this);
+    if (GameFlow* flow = Managers::Flow()) flow->SetGridZone(this);
 }
 
 void GridZone::SetBlackFloor(int gridSize) {

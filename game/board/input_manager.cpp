@@ -18,9 +18,9 @@
 #include "game/core/sound.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
-#include "game/flow/game_manager.h"
-#include "game/run/unit.h"
-#include "game/run/wood_manager.h"
+#include "game/core/wood_press.h"
+#include "game/core/game_flow.h"
+#include "game/units/unit.h"
 
 namespace game {
 namespace {
@@ -41,14 +41,14 @@ T* HitComponent(const std::optional<engine::RaycastHit>& hit) {
 // Any widget under the finger takes the touch, not only the game screen's:
 // a popup or a full-screen ad over the game must not let taps through to
 // the board or the wood button.
-bool TouchReachesWorld(const GameManager& flow) {
-    const GameScreen* screen = flow.GameScene();
+bool TouchReachesWorld(const GameFlow& flow) {
+    const GameScreen* screen = flow.Screen();
     return (screen == nullptr || screen->IsUITouch()) && !engine::EventSystem::Current().IsPointerOverUi();
 }
 
 bool SellsUnits() {
-    const GameManager* flow = Managers::Game();
-    return flow != nullptr && flow->Level >= InputManager::kFirstSellLevel;
+    const GameFlow* flow = Managers::Flow();
+    return flow != nullptr && flow->StageLevel() >= InputManager::kFirstSellLevel;
 }
 
 }  // namespace
@@ -58,13 +58,13 @@ Unit* InputManager::SelectedUnit() const { return _selectedUnit.Get(); }
 WasteBasket* InputManager::Basket() const { return _basket.Get(); }
 
 void InputManager::Update() {
-    const GameManager* flow = Managers::Game();
+    const GameFlow* flow = Managers::Flow();
     if (flow == nullptr || flow->IsPlaying()) return;
     const engine::Input& input = engine::Input::Current();
     const bool pressedOnWorld = input.Pressed() && TouchReachesWorld(*flow);
     if (pressedOnWorld) PressWoodButton();
     if (input.Released()) {
-        WoodButton* button = _woodBtn.Get();
+        WoodPress* button = _woodBtn.Get();
         if (button != nullptr && button->IsPush()) {
             button->UpAction();
             _woodBtn.Reset();
@@ -76,7 +76,7 @@ void InputManager::Update() {
 }
 
 void InputManager::PressWoodButton() {
-    WoodButton* button = HitComponent<WoodButton>(PointerRay(engine::kDefaultRaycastLayers));
+    WoodPress* button = HitComponent<WoodPress>(PointerRay(engine::kDefaultRaycastLayers));
     if (button == nullptr || button->IsPush()) return;
     _woodBtn = button;
     button->PushAction();
@@ -110,7 +110,7 @@ void InputManager::ShowBasket() {
         _basket = go->GetComponent<WasteBasket>();
         if (!_basket) return;
     }
-    const int rows = Managers::Game()->GetGridSize();
+    const int rows = Managers::Flow()->GetGridSize();
     engine::Transform& transform = _basket->GetTransform();
     // One row beyond the last, in the rightmost column.
     if (static_cast<int>(transform.Position().z) + 2 != rows) {

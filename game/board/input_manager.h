@@ -9,7 +9,7 @@ namespace game {
 
 class Unit;
 class WasteBasket;
-class WoodButton;
+class WoodPress;
 
 // Turns the single pointer into board actions: a tap opens a box or a
 // rewarded item on the press; a unit picked up follows the finger over the
@@ -47,7 +47,7 @@ private:
     engine::Ref<Unit> _selectedUnit;
     glm::vec3 _selectedUnitPos{0.0f};
     engine::Ref<WasteBasket> _basket;
-    engine::Ref<WoodButton> _woodBtn;
+    engine::Ref<WoodPress> _woodBtn;
 };
 
 }  // namespace game

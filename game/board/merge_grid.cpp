@@ -7,8 +7,8 @@
 #include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
-#include "game/run/particle_manager.h"
-#include "game/run/unit.h"
+#include "game/units/particle_manager.h"
+#include "game/units/unit.h"
 
 namespace game {
 

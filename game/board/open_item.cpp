@@ -8,7 +8,7 @@
 #include "game/core/resources.h"
 #include "game/core/sound.h"
 #include "game/data/data_manager.h"
-#include "game/flow/game_manager.h"
+#include "game/core/game_flow.h"
 
 namespace game {
 namespace {
@@ -53,8 +53,8 @@ void OpenItem::OnEnable() {
 
 void OpenItem::Open() {
     Managers::Sound().Play("NewLevelPopup", 0.6f);
-    const GameManager* flow = Managers::Game();
-    const int level = DrawLevel(_myType, Managers::Data().GetHighLevel(), flow != nullptr ? flow->SpawnLevel : 0);
+    const GameFlow* flow = Managers::Flow();
+    const int level = DrawLevel(_myType, Managers::Data().GetHighLevel(), flow != nullptr ? flow->SpawnUnitLevel() : 0);
     if (UnitManager* roster = Managers::UnitMan()) roster->SpawnUnit(GridIndex, level, false);
     Destroy();
 }

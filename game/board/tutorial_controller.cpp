@@ -18,8 +18,8 @@
 #include "game/core/ui.h"
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
-#include "game/flow/game_manager.h"
-#include "game/run/unit.h"
+#include "game/core/game_flow.h"
+#include "game/units/unit.h"
 
 namespace game {
 namespace {
@@ -143,7 +143,7 @@ void TutorialController::MergeHandMove() {
 }
 
 void TutorialController::Update() {
-    const GameManager* flow = Managers::Game();
+    const GameFlow* flow = Managers::Flow();
     if (!_ready || flow == nullptr || flow->IsPlaying()) return;
     // A unit bought since the hint pointed at the button gives it a partner.
     if (!_dragHint && ReadStoredInt(PrefKeys::TutorialDone, 0) == kSpawnDone &&

@@ -12,12 +12,12 @@
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/data/data_manager.h"
-#include "game/flow/game_manager.h"
-#include "game/run/coin.h"
-#include "game/run/particle_manager.h"
-#include "game/run/unit.h"
-#include "game/run/unit_controller.h"
-#include "game/run/unit_stats.h"
+#include "game/core/game_flow.h"
+#include "game/units/coin.h"
+#include "game/units/particle_manager.h"
+#include "game/units/unit.h"
+#include "game/units/unit_controller.h"
+#include "game/units/unit_stats.h"
 
 namespace game {
 namespace {
@@ -27,7 +27,7 @@ void PlayEffect(Define::EffectType type, const glm::vec3& position) {
 }
 
 int BoardCells() {
-    const GameManager* flow = Managers::Game();
+    const GameFlow* flow = Managers::Flow();
     return (flow != nullptr ? flow->GetGridSize() : 2) * GridManager::BoardWidth;
 }
 
@@ -116,10 +116,10 @@ void UnitManager::SpawnItem(int index, Define::ItemType type) {
 
 void UnitManager::RandomSpawnUnit(int level) {
     GridManager* grid = Managers::Grid();
-    GameManager* flow = Managers::Game();
+    GameFlow* flow = Managers::Flow();
     if (grid == nullptr || flow == nullptr || grid->IsFull()) return;
     DataManager& data = Managers::Data();
-    const int price = Define::GetSpawnPrice(flow->SpawnLevel);
+    const int price = Define::GetSpawnPrice(flow->SpawnUnitLevel());
     if (level < 0 && data.GetCoin() < price) return;
     const int cell = DrawEmptyCell();
     if (cell < 0) return;
@@ -128,7 +128,7 @@ void UnitManager::RandomSpawnUnit(int level) {
         return;
     }
     data.UseCoin(price);
-    SpawnUnit(cell, flow->SpawnLevel, false);
+    SpawnUnit(cell, flow->SpawnUnitLevel(), false);
     flow->AddSpawnCount();
 }
 

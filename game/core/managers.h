@@ -25,6 +25,7 @@ class WoodManager;
 class CampManager;
 class GameFlow;
 class BoardSpace;
+class Roster;
 
 // Holds no state of its own: it exists so that Managers::EnemyCon() yields
 // an object.
@@ -40,7 +41,7 @@ class EnemyController final : public engine::Component {};
 //
 // Making the hub makes a manager of every folder, so it is defined at the top
 // of game/ (game/managers.cpp); folders below the ones they call reach them
-// through Flow() and Board() instead of including them.
+// through Flow(), Board() and Army() instead of including them.
 class Managers final : public engine::Component {
 public:
     Managers();
@@ -67,11 +68,12 @@ public:
     static WoodManager* Wood();
     static CampManager* Camp();
 
-    // The game manager as the folders below it see it, and the board as the
-    // saved progress sees it; nothing until the game manager (the grid) is
-    // attached.
+    // The game manager as the folders below it see it, the board as the
+    // saved progress sees it and the army as the run sees it; nothing until
+    // the game manager (the grid, the unit manager) is attached.
     static GameFlow* Flow();
     static BoardSpace* Board();
+    static Roster* Army();
 
     static void Init();
     // Starts the game flow; the game scene calls it once its screen exists.

@@ -9,8 +9,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "game/board/grid_zone.h"
-#include "game/board/window_unit.h"
+#include "game/units/window_unit.h"
 #include "game/core/define.h"
+#include "game/core/hp_color.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/core/sound.h"
@@ -23,18 +24,6 @@
 
 namespace game {
 namespace {
-
-struct ColorKey {
-    glm::vec3 color;
-    float time;
-};
-
-constexpr std::array<ColorKey, 4> kHpColors{{
-    {{1.0f, 0.0f, 0.0f}, 0.0f},
-    {{1.0f, 144.0f / 255.0f, 0.0f}, 0.5f},
-    {{180.0f / 255.0f, 1.0f, 0.0f}, 0.7f},
-    {{0.0f, 1.0f, 0.0f}, 1.0f},
-}};
 
 constexpr float kJudgeDelay = 0.3f;
 constexpr float kRetryDelay = 0.6f;
@@ -94,17 +83,7 @@ int GameManager::GridSizeFor(int level) {
     return 5;
 }
 
-glm::vec4 GameManager::GetHPColor(float value) {
-    const float t = std::clamp(value, 0.0f, 1.0f);
-    for (std::size_t i = 1; i < kHpColors.size(); ++i) {
-        const ColorKey& high = kHpColors[i];
-        if (t > high.time) continue;
-        const ColorKey& low = kHpColors[i - 1];
-        const float k = (t - low.time) / (high.time - low.time);
-        return {glm::mix(low.color, high.color, k), 1.0f};
-    }
-    return {kHpColors.back().color, 1.0f};
-}
+glm::vec4 GameManager::GetHPColor(float value) { return HpColor(value); }
 
 void GameManager::SpawnUnitSetting() {
     engine::GameObject* unit = Managers::Resource().Instantiate("WindowUnit", &GetTransform());

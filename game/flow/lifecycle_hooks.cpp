@@ -14,7 +14,7 @@
 #include "game/flow/game_manager.h"
 #include "game/run/camp_manager.h"
 #include "game/run/stage_manager.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
 #include "game/run/wood_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/rewarded.h"

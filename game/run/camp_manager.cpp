@@ -14,7 +14,7 @@
 #include "game/core/resources.h"
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
-#include "game/run/particle_manager.h"
+#include "game/units/particle_manager.h"
 #include "game/run/wood_manager.h"
 
 namespace game {

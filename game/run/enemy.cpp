@@ -13,19 +13,20 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_assets.h"
 #include "engine/tween/tweens.h"
-#include "game/board/unit_manager.h"
-#include "game/board/window_unit.h"
+#include "game/core/army.h"
+#include "game/units/window_unit.h"
 #include "game/core/sound.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/data/data_manager.h"
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
-#include "game/flow/game_manager.h"
-#include "game/run/coin.h"
-#include "game/run/particle_manager.h"
+#include "game/core/game_flow.h"
+#include "game/core/hp_color.h"
+#include "game/units/coin.h"
+#include "game/units/particle_manager.h"
 #include "game/run/stage_manager.h"
-#include "game/run/unit_stats.h"
+#include "game/units/unit_stats.h"
 
 namespace game {
 namespace {
@@ -109,7 +110,7 @@ void Enemy::ApplyFill(float fill) {
     if (engine::Transform* bar = _hpBar.Get()) {
         bar->SetLocalScale({fill, _currentFill.y, _currentFill.z});
     }
-    if (engine::SpriteRenderer* sprite = _hpFill.Get()) sprite->color = GameManager::GetHPColor(fill);
+    if (engine::SpriteRenderer* sprite = _hpFill.Get()) sprite->color = HpColor(fill);
 }
 
 void Enemy::HitShake() {
@@ -157,7 +158,7 @@ void Enemy::DefeatReward(Define::EffectType effect) {
     const glm::vec3 position = GetTransform().Position();
     PlayEffect(effect, position);
     Coin::SpawnAt(_level + 1, position);
-    if (GameManager* flow = Managers::Game()) flow->SetFollowTarget();
+    if (GameFlow* flow = Managers::Flow()) flow->SetFollowTarget();
 }
 
 void Enemy::Die() {
@@ -170,7 +171,7 @@ void Enemy::ResetEnemy() {
     _hp = _maxHP;
     _currentFill = glm::vec3(1.0f);
     if (engine::Transform* bar = _hpBar.Get()) bar->SetLocalScale(glm::vec3(1.0f));
-    if (engine::SpriteRenderer* sprite = _hpFill.Get()) sprite->color = GameManager::GetHPColor(1.0f);
+    if (engine::SpriteRenderer* sprite = _hpFill.Get()) sprite->color = HpColor(1.0f);
     ShowBar(false);
     if (IsActive()) {
         if (engine::Animator* animator = _myAnim.Get()) animator->Play("Idle");
@@ -209,7 +210,7 @@ bool Agent::IsOneKill(std::uint64_t damage) {
 void Agent::Open() {
     const glm::vec3 position = GetTransform().Position();
     PlayEffect(Define::EffectType::EnemyDie1, position);
-    if (UnitManager* roster = Managers::UnitMan()) roster->SpawnCageUnit(position, _level);
+    if (Roster* roster = Managers::Army()) roster->SpawnCageUnit(position, _level);
     // Switched off before the release so that the unit that struck reads the
     // cage as gone at its very next animation event, pooled or not.
     GetGameObject().SetActive(false);
@@ -220,7 +221,7 @@ void Agent::Open() {
 
 void Boss::EnemyInit() {
     if (!_hpBar) Setting();
-    if (GameManager* flow = Managers::Game()) flow->SetBossTr(GetTransform());
+    if (GameFlow* flow = Managers::Flow()) flow->SetBossTr(GetTransform());
     const std::uint64_t stored = ReadStoredNumber(PrefKeys::BossHP);
     if (stored != 0) {
         // A maximum below the wounds can only be a tampered save: the bar then
@@ -263,7 +264,7 @@ void Boss::Die() {
     engine::Prefs::SetString(PrefKeys::BossMaxHP, "0");
     // Until the stage is won its lane holds no boss, also after a restart,
     // so that one stage never raises the boss level twice.
-    if (const GameManager* flow = Managers::Game()) engine::Prefs::SetInt(PrefKeys::BossDownLevel, flow->Level);
+    if (const GameFlow* flow = Managers::Flow()) engine::Prefs::SetInt(PrefKeys::BossDownLevel, flow->StageLevel());
     // The coins it paid go with the record of its defeat, so that no later
     // flush can store the one without the other.
     engine::Prefs::SetInt(PrefKeys::Coin, data.GetCoin());

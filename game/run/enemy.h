@@ -11,6 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "game/core/define.h"
+#include "game/units/lane_foe.h"
 
 namespace game {
 
@@ -20,23 +21,22 @@ class WindowUnit;
 // hit-point bar (child 0 of child 2, its frame hidden until the first hit)
 // and a coin reward when defeated. Defeated enemies are only switched off,
 // so that a retry can bring them back.
-class Enemy : public engine::Component {
+class Enemy : public LaneFoe {
 public:
     // The smallest level i with 2^(i+1) >= the hit points; above 2^62 the
     // level is left as it was.
     void CalcLevel();
     virtual void EnemyInit();
     virtual void ResetEnemy();
-    virtual void Hit(std::uint64_t damage);
-    // True when `damage` finishes it, in which case it is defeated at once.
-    virtual bool IsOneKill(std::uint64_t damage);
+    void Hit(std::uint64_t damage) override;
+    bool IsOneKill(std::uint64_t damage) override;
 
     void SetHP(std::uint64_t hp) { _maxHP = _hp = hp; }
-    std::uint64_t GetHP() const { return _hp; }
+    std::uint64_t GetHP() const override { return _hp; }
     std::uint64_t GetMaxHP() const { return _maxHP; }
     int GetLevel() const { return _level; }
     void SetLevel(int level) { _level = level; }
-    bool IsActive() const;
+    bool IsActive() const override;
     // The bar's fill, 0 to 1.
     float Fill() const { return _currentFill.x; }
     bool IsBarShown() const;
@@ -104,6 +104,7 @@ public:
     static bool IsDownAt(int level);
     void ResetEnemy() override;
     void Hit(std::uint64_t damage) override;
+    bool IsBoss() const override { return true; }
 
 protected:
     void Die() override;

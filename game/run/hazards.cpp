@@ -4,16 +4,16 @@
 
 #include "engine/physics/physics_system.h"
 #include "engine/tween/tweens.h"
-#include "game/board/unit_manager.h"
+#include "game/core/army.h"
 #include "game/core/balance.h"
 #include "game/core/define.h"
 #include "game/core/sound.h"
 #include "game/core/managers.h"
-#include "game/flow/game_manager.h"
-#include "game/run/coin.h"
+#include "game/core/game_flow.h"
+#include "game/units/coin.h"
 #include "game/run/enemy.h"
-#include "game/run/particle_manager.h"
-#include "game/run/unit.h"
+#include "game/units/particle_manager.h"
+#include "game/units/unit.h"
 #include "game/run/wood_manager.h"
 
 namespace game {
@@ -45,17 +45,17 @@ void RewardChest::OnTriggerEnter(engine::Collider& other) {
         _isOpen = true;
         OpenChest();
     }
-    if (UnitManager* roster = Managers::UnitMan()) roster->ReturnUnit(unit);
-    if (GameManager* flow = Managers::Game()) flow->SetFollowTarget();
+    if (Roster* roster = Managers::Army()) roster->ReturnUnit(unit);
+    if (GameFlow* flow = Managers::Flow()) flow->SetFollowTarget();
 }
 
 void RewardChest::OpenChest() {
     Managers::Sound().Play("CoinSound", 0.6f);
     Haptic::Medium();
     const glm::vec3 position = GetTransform().Position();
-    GameManager* flow = Managers::Game();
-    const int level = flow != nullptr ? flow->Level : 0;
-    const int spawnLevel = flow != nullptr ? flow->SpawnLevel : 0;
+    GameFlow* flow = Managers::Flow();
+    const int level = flow != nullptr ? flow->StageLevel() : 0;
+    const int spawnLevel = flow != nullptr ? flow->SpawnUnitLevel() : 0;
     // Past the price table a chest pays the last price.
     Coin::SpawnAt(level < 5 ? level * Balance::Current().chestCoinsPerLevel : Define::GetSpawnPrice(spawnLevel), position);
     if (WoodManager* bank = Managers::Wood()) bank->SpawnRewardWood(position + glm::vec3(0, 1, 0));

@@ -5,16 +5,17 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
-#include "game/run/run_layers.h"
+#include "game/units/lane_foe.h"
+#include "game/units/lane_layers.h"
 
 namespace game {
 
 // An explosive crate. Set off by the unit that finds it ahead, it strikes
 // every opponent within 1.5 of it (its own column and two on each side) with
 // the largest hit there is, then switches off until a retry.
-class TNT final : public engine::Component {
+class TNT final : public LaneCharge {
 public:
-    void Boom();
+    void Boom() override;
 
 protected:
     bool TakesFrameSteps() const override { return false; }

@@ -4,8 +4,8 @@
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/data/data_manager.h"
-#include "game/run/particle_manager.h"
-#include "game/run/run_layers.h"
+#include "game/units/particle_manager.h"
+#include "game/units/lane_layers.h"
 #include "game/run/wood_manager.h"
 
 namespace game {

@@ -10,13 +10,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/resource/resources.h"
-#include "game/board/window_unit.h"
+#include "game/units/window_unit.h"
 #include "game/core/define.h"
 #include "game/run/camp_manager.h"
 #include "game/run/enemy.h"
 #include "game/run/hazards.h"
 #include "game/run/pickups.h"
-#include "game/run/run_layers.h"
+#include "game/units/lane_layers.h"
 #include "game/run/stage_manager.h"
 #include "game/run/wood_manager.h"
 
@@ -25,10 +25,6 @@ namespace {
 
 using engine::GameObject;
 using engine::MeshRenderer;
-
-// Two strikes a second: a fight reads as blows, and a stage of walls still
-// plays out in under a minute.
-constexpr float kAttackSeconds = 0.5f;
 
 GameObject& Child(GameObject& parent, const char* name, const glm::vec3& position = glm::vec3(0.0f)) {
     GameObject& child = GameObject::Create(name, &parent.GetTransform());
@@ -239,18 +235,6 @@ void Register(const char* name, bool poolable, void (*build)(GameObject&)) {
 }
 
 }  // namespace
-
-void AddRunningParts(GameObject& root) {
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.AddState({.name = "Idle", .duration = 1.0f, .loop = true});
-    animator.AddState({.name = "Run", .duration = 0.4f, .loop = true});
-    animator.AddState({.name = "Attack",
-                       .duration = kAttackSeconds,
-                       .loop = true,
-                       .events = {{kAttackSeconds * 0.5f, "Attack"}, {kAttackSeconds * 0.9f, "CheckEnemy"}}});
-    animator.AddState({.name = "OneKill", .duration = 0.3f, .loop = false, .events = {{0.3f, "OneKillEnd"}}});
-    root.AddComponent<engine::Rigidbody>();
-}
 
 void RegisterRunTemplates() {
     RegisterStageDataLoader();

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/run/unit_stats.h"
+#include "game/units/unit_stats.h"
 
 namespace game {
 namespace {

@@ -10,13 +10,13 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
-#include "game/board/unit_manager.h"
+#include "game/core/army.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/data/data_manager.h"
 #include "game/data/pref_keys.h"
 #include "game/data/stored_value.h"
-#include "game/flow/game_manager.h"
+#include "game/core/game_flow.h"
 #include "game/run/enemy.h"
 #include "game/run/hazards.h"
 #include "game/run/pickups.h"
@@ -53,8 +53,8 @@ std::shared_ptr<StageData> LoadStageData(const std::string& path) {
 }
 
 int CurrentLevel() {
-    const GameManager* flow = Managers::Game();
-    return flow != nullptr ? flow->Level : 0;
+    const GameFlow* flow = Managers::Flow();
+    return flow != nullptr ? flow->StageLevel() : 0;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ int StageManager::SpawnPosZFor(int level) {
 int StageManager::GetSpawnPosZValue() const { return SpawnPosZFor(CurrentLevel()); }
 
 ArmyStrength StageManager::CurrentArmy() {
-    const UnitManager* roster = Managers::UnitMan();
+    const Roster* roster = Managers::Army();
     if (roster == nullptr) return {};
     return {roster->GetUnitBestDamage(), roster->GetUnitTotalDamage(), roster->GetOneKillCut()};
 }

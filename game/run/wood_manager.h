@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
+#include "game/core/wood_press.h"
 
 namespace game {
 
@@ -16,14 +17,14 @@ class Wood;
 // The lobby's wood button: face (child 0), bank count (child 1) and a hint
 // mark (child 2) that wiggles while wood waits to be spent. Held, it sends
 // wood into the camp.
-class WoodButton final : public engine::Component {
+class WoodButton final : public WoodPress {
 public:
-    void PushAction();
-    void UpAction();
+    void PushAction() override;
+    void UpAction() override;
     void SetCountTextValue(int count);
     void StartFeelMarkRot();
     void StopFeelMarkRot();
-    bool IsPush() const { return _isPush; }
+    bool IsPush() const override { return _isPush; }
 
     engine::Transform* Face() const;
     engine::Transform* FeelMark() const { return _feelMark.Get(); }

@@ -8,7 +8,7 @@
 #include "engine/scene/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
-#include "game/board/window_unit.h"
+#include "game/units/window_unit.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/board/window_unit.h"
+#include "game/units/window_unit.h"
 #include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/sound.h"

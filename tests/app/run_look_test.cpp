@@ -17,7 +17,7 @@
 #include "game/flow/game_manager.h"
 #include "game/game.h"
 #include "game/run/camp_manager.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
 #include "game/run/wood_manager.h"
 
 #ifdef MERGELANE_HAS_SDL

@@ -17,8 +17,8 @@
 #include "game/data/pref_keys.h"
 #include "game/flow/game_manager.h"
 #include "game/game.h"
-#include "game/run/unit.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit.h"
+#include "game/units/unit_controller.h"
 #include "game_fixture.h"
 
 namespace game::testing_support {

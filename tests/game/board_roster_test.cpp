@@ -7,7 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/board/open_item.h"
 #include "game/board/merge_grid.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
 
 namespace game {
 namespace {

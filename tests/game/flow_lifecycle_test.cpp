@@ -17,8 +17,8 @@
 #include "game/flow/background_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/run/stage_manager.h"
-#include "game/run/unit.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit.h"
+#include "game/units/unit_controller.h"
 #include "flow_fixture.h"
 
 namespace game {

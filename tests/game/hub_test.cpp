@@ -8,7 +8,8 @@
 #include "game/board/grid_manager.h"
 #include "game/board/input_manager.h"
 #include "game/board/unit_manager.h"
-#include "game/board/window_unit.h"
+#include "game/units/window_unit.h"
+#include "game/core/army.h"
 #include "game/core/game_flow.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
@@ -18,9 +19,9 @@
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/run/camp_manager.h"
-#include "game/run/particle_manager.h"
+#include "game/units/particle_manager.h"
 #include "game/run/stage_manager.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
 #include "game/run/wood_manager.h"
 #include "game_fixture.h"
 
@@ -131,9 +132,10 @@ TEST_F(GameTest, DestroyingTheWorldTakesTheHubWithIt) {
     EXPECT_FALSE(Managers::Exists());
 }
 
-TEST_F(GameTest, TheFlowAndBoardViewsAnswerForTheirManagersAndNothingAfterThem) {
+TEST_F(GameTest, TheFlowBoardAndArmyViewsAnswerForTheirManagersAndNothingAfterThem) {
     GameFlow* flow = nullptr;
     BoardSpace* board = nullptr;
+    Roster* army = nullptr;
     {
         // A world of its own, so that the hub goes with it below.
         engine::World other("Other");
@@ -146,6 +148,20 @@ TEST_F(GameTest, TheFlowAndBoardViewsAnswerForTheirManagersAndNothingAfterThem) 
         Managers::Game()->IsOnAudio = false;
         EXPECT_FALSE(flow->IsAudioOn());
         EXPECT_TRUE(flow->IsHapticOn());
+        GameManager& game = *Managers::Game();
+        game.Level = 12;
+        game.SpawnLevel = 3;
+        EXPECT_EQ(flow->StageLevel(), 12);
+        EXPECT_EQ(flow->SpawnUnitLevel(), 3);
+        EXPECT_EQ(flow->GetGridSize(), GameManager::GridSizeFor(12));
+        flow->AddGoalCount();
+        EXPECT_EQ(game.CurrentGoalCount(), 1);
+
+        army = Managers::Army();
+        ASSERT_NE(army, nullptr);
+        UnitManager& units = *Managers::UnitMan();
+        EXPECT_EQ(army->GetUnitTotalDamage(), units.GetUnitTotalDamage());
+        EXPECT_EQ(army->GetOneKillCut(), units.GetOneKillCut());
 
         EXPECT_EQ(board->TakeFreeCell(), -1);  // not laid out yet
         GridManager& grid = *Managers::Grid();
@@ -159,7 +175,13 @@ TEST_F(GameTest, TheFlowAndBoardViewsAnswerForTheirManagersAndNothingAfterThem) 
     EXPECT_FALSE(flow->IsLobby());
     EXPECT_FALSE(flow->IsHapticOn());
     EXPECT_EQ(flow->Screen(), nullptr);
+    EXPECT_EQ(flow->StageLevel(), 0);
+    flow->AddGoalCount();
+    flow->SetFollowTarget();
     EXPECT_EQ(board->TakeFreeCell(), -1);
+    EXPECT_EQ(army->SpawnCageUnit(glm::vec3(0.0f), 2), nullptr);
+    army->ReturnUnit(nullptr);
+    EXPECT_EQ(army->GetUnitBestDamage(), 0u);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "game/run/particle_manager.h"
+#include "game/units/particle_manager.h"
 #include "run_fixture.h"
 
 namespace game {

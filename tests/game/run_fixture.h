@@ -21,9 +21,10 @@
 #include "game/flow/game_manager.h"
 #include "game/run/enemy.h"
 #include "game/run/run_templates.h"
-#include "game/run/unit.h"
+#include "game/units/unit.h"
 #include "game/run/stage_manager.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
+#include "game/units/unit_templates.h"
 
 namespace game::testing_support {
 
@@ -41,6 +42,7 @@ protected:
         engine::Log::ClearCapture();
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
         RegisterSoundLoader();
+        RegisterUnitTemplates();
         RegisterBoardTemplates();
         RegisterRunTemplates();
         _world = std::make_unique<engine::World>("Game");

@@ -5,9 +5,9 @@
 
 #include "game/data/pref_keys.h"
 #include "game/data/temp_item_manager.h"
-#include "game/run/coin.h"
+#include "game/units/coin.h"
 #include "game/run/hazards.h"
-#include "game/run/particle_manager.h"
+#include "game/units/particle_manager.h"
 #include "game/run/pickups.h"
 #include "game/run/wood_manager.h"
 #include "run_fixture.h"

@@ -20,8 +20,8 @@
 #include "game/data/temp_item_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/run/stage_manager.h"
-#include "game/run/unit.h"
-#include "game/run/unit_controller.h"
+#include "game/units/unit.h"
+#include "game/units/unit_controller.h"
 #include "game/ui/ui_game_scene.h"
 #include "flow_fixture.h"
 

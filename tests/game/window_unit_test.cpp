@@ -7,7 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_assets.h"
 #include "engine/resource/resources.h"
-#include "game/board/window_unit.h"
+#include "game/units/window_unit.h"
 #include "game/core/managers.h"
 #include "game/data/temp_item_manager.h"
 #include "game_fixture.h"

@@ -1,20 +1,19 @@
-#include "game/run/unit.h"
+#include "game/units/unit.h"
 
 #include <algorithm>
 
 #include "engine/physics/physics_system.h"
 #include "engine/scene/world.h"
-#include "game/board/unit_manager.h"
-#include "game/board/window_unit.h"
+#include "game/core/army.h"
 #include "game/core/define.h"
+#include "game/core/game_flow.h"
 #include "game/core/managers.h"
 #include "game/core/sound.h"
-#include "game/flow/game_manager.h"
-#include "game/run/enemy.h"
-#include "game/run/hazards.h"
-#include "game/run/particle_manager.h"
-#include "game/run/run_layers.h"
-#include "game/run/unit_stats.h"
+#include "game/units/lane_foe.h"
+#include "game/units/lane_layers.h"
+#include "game/units/particle_manager.h"
+#include "game/units/unit_stats.h"
+#include "game/units/window_unit.h"
 
 namespace game {
 
@@ -52,7 +51,7 @@ void Unit::Play(const char* state) {
     if (engine::Animator* animator = _myAnim.Get()) animator->Play(state);
 }
 
-Enemy* Unit::TargetEnemy() const { return _targetEnemy.Get(); }
+LaneFoe* Unit::TargetEnemy() const { return _targetEnemy.Get(); }
 
 void Unit::MoveMode() {
     _targetEnemy = nullptr;
@@ -78,9 +77,9 @@ void Unit::SearchEnemy() {
         engine::GameObject& object = collider->GetGameObject();
         const float distance = glm::distance(object.GetTransform().Position(), position);
         if (!(distance < best)) continue;
-        if (Enemy* enemy = object.GetComponent<Enemy>()) {
+        if (LaneFoe* enemy = object.GetComponent<LaneFoe>()) {
             _targetEnemy = enemy;
-        } else if (TNT* charge = object.GetComponent<TNT>()) {
+        } else if (LaneCharge* charge = object.GetComponent<LaneCharge>()) {
             _targetTnt = charge;
         }
         best = distance;
@@ -89,7 +88,7 @@ void Unit::SearchEnemy() {
 }
 
 void Unit::AttackMode() {
-    if (Enemy* enemy = _targetEnemy.Get()) {
+    if (LaneFoe* enemy = _targetEnemy.Get()) {
         if (enemy->IsOneKill(_damage)) {
             if (_addSpeedValue < kSpeedBonusCap) _addSpeedValue += kSpeedBonusStep;
             _targetEnemy = nullptr;
@@ -102,7 +101,7 @@ void Unit::AttackMode() {
         }
         return;
     }
-    if (TNT* charge = _targetTnt.Get()) {
+    if (LaneCharge* charge = _targetTnt.Get()) {
         charge->Boom();
         Play("OneKill");
         _targetTnt = nullptr;
@@ -111,7 +110,7 @@ void Unit::AttackMode() {
 
 void Unit::Attack() {
     Managers::Sound().Play("Hit", 1.0f);
-    Enemy* enemy = _targetEnemy.Get();
+    LaneFoe* enemy = _targetEnemy.Get();
     if (enemy == nullptr) return;
     if (enemy->IsActive()) {
         const std::uint64_t before = enemy->GetHP();
@@ -124,7 +123,7 @@ void Unit::Attack() {
 }
 
 void Unit::CheckEnemy() {
-    Enemy* enemy = _targetEnemy.Get();
+    LaneFoe* enemy = _targetEnemy.Get();
     // A target released outright (an opened cage that was not pooled) reads
     // as gone too.
     if ((enemy == nullptr && _targetEnemy.Id()) || (enemy != nullptr && !enemy->IsActive())) {
@@ -134,8 +133,8 @@ void Unit::CheckEnemy() {
 }
 
 void Unit::Hit(std::uint64_t hp) {
-    Enemy* enemy = _targetEnemy.Get();
-    if (enemy != nullptr && !enemy->IsActive() && dynamic_cast<Boss*>(enemy) != nullptr) return;
+    LaneFoe* enemy = _targetEnemy.Get();
+    if (enemy != nullptr && !enemy->IsActive() && enemy->IsBoss()) return;
     const std::uint64_t loss = std::min(_damage, hp);
     if (_hp > loss) {
         _hp -= loss;
@@ -145,9 +144,9 @@ void Unit::Hit(std::uint64_t hp) {
     if (ParticleManager* particles = Managers::Particle()) {
         particles->SpawnEffect(Define::EffectType::UnitDie, GetTransform().Position());
     }
-    if (UnitManager* roster = Managers::UnitMan()) roster->ReturnUnit(this);
+    if (Roster* roster = Managers::Army()) roster->ReturnUnit(this);
     // The camera takes the new lead unit.
-    if (GameManager* flow = Managers::Game()) flow->SetFollowTarget();
+    if (GameFlow* flow = Managers::Flow()) flow->SetFollowTarget();
 }
 
 void Unit::Clear() {

@@ -1,4 +1,4 @@
-#include "game/board/window_unit.h"
+#include "game/units/window_unit.h"
 
 #include <algorithm>
 #include <string>

@@ -1,12 +1,12 @@
-#include "game/run/unit_controller.h"
+#include "game/units/unit_controller.h"
 
 #include <algorithm>
 
 #include "engine/scene/transform.h"
+#include "game/core/army.h"
+#include "game/core/game_flow.h"
 #include "game/core/managers.h"
-#include "game/flow/game_manager.h"
-#include "game/board/unit_manager.h"
-#include "game/run/unit.h"
+#include "game/units/unit.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void UnitController::StartMove() {
     _isMove = true;
     // No unit will ever leave this run, so it is judged now.
     if (!_activeUnits.empty()) return;
-    GameManager* flow = Managers::Game();
+    GameFlow* flow = Managers::Flow();
     if (flow != nullptr && flow->IsPlaying()) flow->CheckStageClear();
 }
 
@@ -35,7 +35,7 @@ void UnitController::RemoveUnitList(Unit* unit) {
     std::erase_if(_activeUnits, [unit](const engine::Ref<Unit>& listed) { return listed == unit || !listed; });
     if (_activeUnits.size() == before) return;
     if (!_activeUnits.empty()) return;
-    GameManager* flow = Managers::Game();
+    GameFlow* flow = Managers::Flow();
     if (flow != nullptr && flow->IsPlaying()) flow->CheckStageClear();
 }
 
@@ -66,7 +66,7 @@ void UnitController::Clear() {
             _activeUnits.pop_back();
             continue;
         }
-        if (UnitManager* roster = Managers::UnitMan()) {
+        if (Roster* roster = Managers::Army()) {
             roster->ReturnUnit(unit);
         } else {
             _activeUnits.pop_back();

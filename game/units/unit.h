@@ -11,8 +11,8 @@
 
 namespace game {
 
-class Enemy;
-class TNT;
+class LaneCharge;
+class LaneFoe;
 
 // A soldier: its stats by level, its run down the lane and its fights. The
 // attack animation calls Attack at its striking moment and CheckEnemy where
@@ -47,7 +47,7 @@ public:
     engine::MeshRenderer* Cloak() const { return _cloak.Get(); }
     bool IsMove() const { return _isMove; }
     float SpeedBonus() const { return _addSpeedValue; }
-    Enemy* TargetEnemy() const;
+    LaneFoe* TargetEnemy() const;
 
     // Template wiring.
     void SetHolders(engine::MeshRenderer* hat, engine::MeshRenderer* weapon,
@@ -63,8 +63,8 @@ private:
     std::uint64_t _hp = 5;
     bool _isMove = false;
     engine::Ref<engine::Animator> _myAnim;
-    engine::Ref<Enemy> _targetEnemy;
-    engine::Ref<TNT> _targetTnt;
+    engine::Ref<LaneFoe> _targetEnemy;
+    engine::Ref<LaneCharge> _targetTnt;
     engine::Ref<engine::Rigidbody> _myRb;
     engine::Ref<engine::BoxCollider> _myCol;
     engine::Ref<engine::MeshRenderer> _hat;

@@ -1,9 +1,9 @@
-#include "game/run/coin.h"
+#include "game/units/coin.h"
 
 #include <string>
 
-#include "engine/tween/tweens.h"
 #include "engine/scene/game_object.h"
+#include "engine/tween/tweens.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/data/data_manager.h"

@@ -1,4 +1,4 @@
-#include "game/board/soldier_model.h"
+#include "game/units/soldier_model.h"
 
 namespace game {
 namespace {

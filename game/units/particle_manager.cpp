@@ -1,4 +1,4 @@
-#include "game/run/particle_manager.h"
+#include "game/units/particle_manager.h"
 
 #include <string>
 
