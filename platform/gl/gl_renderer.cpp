@@ -1,4 +1,4 @@
-#include "platform/sdl/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,9 @@
 #include "engine/resource/resources.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
-#include "platform/sdl/mesh_indexing.h"
-#include "platform/sdl/program_cache.h"
-#include "platform/sdl/row_split.h"
+#include "platform/gl/mesh_indexing.h"
+#include "platform/gl/program_cache.h"
+#include "platform/gl/row_split.h"
 
 namespace platform {
 namespace {

@@ -13,12 +13,12 @@
 
 #include "engine/render/render_list.h"
 #include "engine/ui/ui_draw_list.h"
-#include "platform/sdl/font_atlas.h"
-#include "platform/sdl/facing_groups.h"
-#include "platform/sdl/gl_worker.h"
-#include "platform/sdl/program_cache.h"
-#include "platform/sdl/row_split.h"
-#include "platform/sdl/ui_quads.h"
+#include "platform/gl/font_atlas.h"
+#include "platform/gl/facing_groups.h"
+#include "platform/gl/gl_worker.h"
+#include "platform/gl/program_cache.h"
+#include "platform/gl/row_split.h"
+#include "platform/gl/ui_quads.h"
 
 namespace platform {
 
