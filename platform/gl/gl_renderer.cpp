@@ -136,7 +136,7 @@ void GlRenderer::DrawWorld(const engine::RenderList& list) {
     // thread sets up the UI.
     const bool big = _software && list.opaque.size() >= kHandOverFrom;
     // Only while nothing is drawn yet: each thread clears its own rows.
-    const bool parting = big && _split && _splitting && _clearPending;
+    const bool parting = big && _split && _splitting && _clearPending && _split->Reaches(_targets.Target());
     _lastSplit = parting ? _split->Part(list) : 0;
     if (_lastSplit != 0) {
         _clearPending = false;

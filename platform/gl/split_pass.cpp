@@ -120,8 +120,6 @@ unsigned int SplitPass::SideVertexArray(const GpuMesh& gpu) {
 }
 
 int SplitPass::Part(const engine::RenderList& list) {
-    _row = 0;
-    if (_targets.Target() == FrameTarget::Window && !_worker->DrawsToWindow()) return 0;
     // Each mesh's buffers and rows, resolved here: the worker touches
     // neither this context's caches nor anything it could upload.
     _splitMeshes.clear();

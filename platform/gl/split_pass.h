@@ -36,9 +36,12 @@ public:
 
     // Before the frame is drawn: until the worker's warm-up has ended.
     void Settle();
+    // Whether the worker can draw into `target`: a context current on a
+    // surface of its own draws only into frame buffers.
+    bool Reaches(FrameTarget target) const { return target == FrameTarget::Capture || _worker->DrawsToWindow(); }
     // Resolves the world's opaque meshes (the mesh pass looking through its
     // view) and picks the row above which the worker is to draw them; 0 when
-    // none is worth it.
+    // none is worth it. Only for a frame the worker reaches.
     int Part(const engine::RenderList& list);
     // The resolved meshes parted at that row, each thread clearing its own
     // rows to `clearColor` first.
