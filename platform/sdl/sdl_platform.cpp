@@ -21,7 +21,7 @@
 #include "engine/lifecycle/app_lifecycle.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_draw_list.h"
-#include "platform/sdl/gl_worker.h"
+#include "platform/sdl/sdl_gl_worker.h"
 #include "platform/sdl/window_icon.h"
 
 namespace platform {
@@ -146,7 +146,7 @@ void SdlPlatform::StartDrawingWorker(std::optional<bool> forced) {
     // it would draw screenshots alone.
     const bool ownSurface = forced.has_value();
     std::string why;
-    std::unique_ptr<GlWorker> worker = GlWorker::Create(_window, ownSurface, why);
+    std::unique_ptr<GlWorker> worker = SdlGlWorker::Create(_window, ownSurface, why);
     if (worker && _renderer->AttachWorker(std::move(worker), why)) {
         engine::Log::Info("Big worlds are set up on two threads");
     } else {

@@ -14,7 +14,7 @@
 #include "engine/core/platform.h"
 #include "engine/render/render_list.h"
 #include "engine/ui/ui_draw_list.h"
-#include "platform/sdl/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/wake_margin.h"

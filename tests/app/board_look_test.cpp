@@ -31,7 +31,7 @@
 #include "game/game.h"
 
 #ifdef MERGELANE_HAS_SDL
-#include "platform/sdl/font_atlas.h"
+#include "platform/gl/font_atlas.h"
 #include "scene_window.h"
 
 namespace app::testing {

@@ -30,7 +30,7 @@
 #include "game/ui/ui_game_scene.h"
 
 #ifdef MERGELANE_HAS_SDL
-#include "platform/sdl/font_atlas.h"
+#include "platform/gl/font_atlas.h"
 #include "scene_window.h"
 
 namespace app::testing {

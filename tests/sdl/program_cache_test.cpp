@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
-#include "platform/sdl/program_cache.h"
+#include "platform/gl/program_cache.h"
 #include "sdl_fixture.h"
 #include "tests/engine/fixtures/temp_dir.h"
 

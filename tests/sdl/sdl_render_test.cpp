@@ -1,4 +1,5 @@
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <stb_image.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -312,10 +313,8 @@ TEST_F(SdlWindowTest, CullingKeepsEveryVisibleFace) {
 }
 
 // A crowd of balls from the near rows to the far ones, enough to be worth
-// parting: a second context sets up the meshes above a row and this one
-// those below, and the frame must be the one a single context draws, to the pixel.
-TEST_F(SdlWindowTest, TwoContextsDrawAWorldAsOneDoes) {
-    engine::World world("Demo");
+// parting between two contexts.
+void BuildCrowd(engine::World& world) {
     app::BuildDemoScene(world);
     const char* tints[] = {"White", "DemoGold", "DemoFloor"};
     for (int row = 0; row < 10; ++row) {
@@ -327,6 +326,13 @@ TEST_F(SdlWindowTest, TwoContextsDrawAWorldAsOneDoes) {
             ball.AddComponent<engine::MeshRenderer>("Sphere", tints[(row + column) % 3]);
         }
     }
+}
+
+// A second context sets up the meshes above a row and this one those below,
+// and the frame must be the one a single context draws, to the pixel.
+TEST_F(SdlWindowTest, TwoContextsDrawAWorldAsOneDoes) {
+    engine::World world("Demo");
+    BuildCrowd(world);
     for (int frame = 0; frame < 3; ++frame) RunFrame(world);
     const Frame shared = Read();
     const int split = _platform->Renderer().LastSplitRow();
@@ -493,6 +499,50 @@ int EdgeBlends(const SdlWindowTest::Frame& frame, const glm::ivec3& ground) {
         }
     }
     return blends;
+}
+
+// Where the worker's context cannot draw into the window (EGL), a big world
+// drawn there is drawn by this thread from its own list, not from the one the
+// last screenshot resolved: the picture a screenshot of that list shows.
+TEST_F(SdlWindowTest, ABigWorldDrawnIntoTheWindowIsItsOwnList) {
+    engine::World world("Demo");
+    BuildCrowd(world);
+    RunFrame(world);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    constexpr glm::ivec2 kPixels(256, 256);
+    const engine::RenderList crowd = engine::CollectRenderList(world, camera->ViewMatrix(), camera->ProjectionMatrix(1.0f),
+                                                               camera->cullingMask, static_cast<float>(kPixels.y));
+    // Fewer balls, still enough to be worth parting.
+    engine::RenderList fewer = crowd;
+    fewer.opaque.erase(fewer.opaque.begin(), fewer.opaque.begin() + 48);
+    ASSERT_GE(fewer.opaque.size(), 64u);
+    GlRenderer& renderer = _platform->Renderer();
+    auto draw = [&](const engine::RenderList& list, GlRenderer::Target target) {
+        renderer.BeginFrame(kPixels, glm::vec2(kPixels), list.clearColor, target);
+        renderer.DrawWorld(list);
+        renderer.EndFrame();
+    };
+    draw(crowd, GlRenderer::Target::Capture);
+    draw(fewer, GlRenderer::Target::Window);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(kPixels.x) * kPixels.y * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kPixels.x, kPixels.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    Frame window{{}, kPixels.x, kPixels.y};
+    const std::size_t row = static_cast<std::size_t>(kPixels.x) * 4;
+    for (int y = kPixels.y - 1; y >= 0; --y) {
+        window.rgba.insert(window.rgba.end(), bottomUp.begin() + static_cast<std::ptrdiff_t>(row * y),
+                           bottomUp.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)));
+    }
+    draw(fewer, GlRenderer::Target::Capture);
+    Frame captured;
+    ASSERT_TRUE(renderer.ReadFrame(captured.rgba, captured.width, captured.height));
+    ASSERT_EQ(captured.rgba.size(), window.rgba.size());
+    // The window's depth buffer need not be the capture's: a few ties along
+    // edges may fall the other way; a world drawn from another list is thousands.
+    EXPECT_LT(PixelsApart(captured, window, 24), kPixels.x * kPixels.y / 1000);
 }
 
 TEST_F(SdlWindowTest, AntialiasingIsOffOnTheSoftwareRendererAndSmoothsEdgesWhenForced) {

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/sdl/row_split.h"
+#include "platform/gl/row_split.h"
 
 namespace platform {
 namespace {

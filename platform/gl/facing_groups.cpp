@@ -1,4 +1,4 @@
-#include "platform/sdl/facing_groups.h"
+#include "platform/gl/facing_groups.h"
 
 #include <algorithm>
 #include <cmath>

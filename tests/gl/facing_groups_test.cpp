@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/sdl/facing_groups.h"
+#include "platform/gl/facing_groups.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/mesh_indexing.h"
+#include "platform/gl/mesh_indexing.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/program_cache.h"
+#include "platform/gl/program_cache.h"
 
 #include <epoxy/gl.h>
 
@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "platform/sdl/cache_file.h"
-#include "platform/sdl/gl_shader.h"
+#include "platform/gl/cache_file.h"
+#include "platform/gl/gl_shader.h"
 
 namespace platform {
 namespace {

@@ -6,39 +6,33 @@
 #include <mutex>
 #include <string>
 
+#include "platform/gl/gl_worker.h"
+
 struct SDL_Thread;
 struct SDL_Window;
 
 namespace platform {
 
-// A second OpenGL context that shares the current one's objects, current on
-// a thread of its own, running one job at a time. The software renderer sets
-// up every triangle on the thread that issued it; a second context lets two
-// threads do that for one frame.
-class GlWorker {
+// The renderer's worker on a shared SDL context.
+class SdlGlWorker final : public GlWorker {
 public:
     // Needs the window's context current; leaves it current. `ownSurface`:
     // where the window cannot be shared, the context is current on a hidden
     // window of its own instead. Nothing, with the reason in `error`, when no
     // shared context can be made current.
-    static std::unique_ptr<GlWorker> Create(SDL_Window* window, bool ownSurface, std::string& error);
-    ~GlWorker();
-    GlWorker(const GlWorker&) = delete;
-    GlWorker& operator=(const GlWorker&) = delete;
+    static std::unique_ptr<SdlGlWorker> Create(SDL_Window* window, bool ownSurface, std::string& error);
+    ~SdlGlWorker() override;
+    SdlGlWorker(const SdlGlWorker&) = delete;
+    SdlGlWorker& operator=(const SdlGlWorker&) = delete;
 
-    // Runs `job` on the worker's thread with its context current. One job at
-    // a time: each Start is followed by a Wait.
-    void Start(std::function<void()> job);
-    // Until the started job has ended.
-    void Wait();
+    void Start(std::function<void()> job) override;
+    void Wait() override;
 
-    // Whether its context is current on the window, whose buffers it then
-    // draws into as well. GLX lets two threads share a window; EGL does not,
-    // and there it draws only into frame buffers.
-    bool DrawsToWindow() const { return _surface == _window; }
+    // GLX lets two threads share a window; EGL does not.
+    bool DrawsToWindow() const override { return _surface == _window; }
 
 private:
-    GlWorker(SDL_Window* window, void* context);
+    SdlGlWorker(SDL_Window* window, void* context);
     void Loop();
     // Makes the context current on `surface` on the worker's thread.
     bool MakeCurrentOn(SDL_Window* surface, std::string& error);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/ui_quads.h"
+#include "platform/gl/ui_quads.h"
 
 namespace platform {
 namespace {

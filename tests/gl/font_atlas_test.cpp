@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
-#include "platform/sdl/font_atlas.h"
+#include "platform/gl/font_atlas.h"
 #include "tests/engine/fixtures/temp_dir.h"
 
 namespace platform {

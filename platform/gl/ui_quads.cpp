@@ -1,4 +1,4 @@
-#include "platform/sdl/ui_quads.h"
+#include "platform/gl/ui_quads.h"
 
 #include <algorithm>
 #include <cmath>

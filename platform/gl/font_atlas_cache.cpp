@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "platform/sdl/cache_file.h"
-#include "platform/sdl/font_atlas.h"
+#include "platform/gl/cache_file.h"
+#include "platform/gl/font_atlas.h"
 
 namespace platform {
 namespace {

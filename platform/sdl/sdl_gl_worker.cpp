@@ -1,11 +1,11 @@
-#include "platform/sdl/gl_worker.h"
+#include "platform/sdl/sdl_gl_worker.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 namespace platform {
 
-std::unique_ptr<GlWorker> GlWorker::Create(SDL_Window* window, bool ownSurface, std::string& error) {
+std::unique_ptr<SdlGlWorker> SdlGlWorker::Create(SDL_Window* window, bool ownSurface, std::string& error) {
     SDL_GLContext current = SDL_GL_GetCurrentContext();
     if (current == nullptr) {
         error = "no current OpenGL context to share";
@@ -20,7 +20,7 @@ std::unique_ptr<GlWorker> GlWorker::Create(SDL_Window* window, bool ownSurface, 
         error = fmt::format("no shared OpenGL context: {}", SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<GlWorker> worker(new GlWorker(window, context));
+    std::unique_ptr<SdlGlWorker> worker(new SdlGlWorker(window, context));
     if (worker->_thread == nullptr) {
         error = fmt::format("no thread to draw on: {}", SDL_GetError());
         return nullptr;
@@ -40,16 +40,16 @@ std::unique_ptr<GlWorker> GlWorker::Create(SDL_Window* window, bool ownSurface, 
     return nullptr;
 }
 
-GlWorker::GlWorker(SDL_Window* window, void* context) : _window(window), _context(context) {
+SdlGlWorker::SdlGlWorker(SDL_Window* window, void* context) : _window(window), _context(context) {
     _thread = SDL_CreateThread(
         [](void* worker) {
-            static_cast<GlWorker*>(worker)->Loop();
+            static_cast<SdlGlWorker*>(worker)->Loop();
             return 0;
         },
         "draw worker", this);
 }
 
-GlWorker::~GlWorker() {
+SdlGlWorker::~SdlGlWorker() {
     if (_surface != nullptr) {
         Start([this] { SDL_GL_MakeCurrent(_surface, nullptr); });
         Wait();
@@ -64,7 +64,7 @@ GlWorker::~GlWorker() {
     if (_hidden != nullptr) SDL_DestroyWindow(_hidden);
 }
 
-bool GlWorker::MakeCurrentOn(SDL_Window* surface, std::string& error) {
+bool SdlGlWorker::MakeCurrentOn(SDL_Window* surface, std::string& error) {
     bool made = false;
     Start([&] {
         made = SDL_GL_MakeCurrent(surface, _context) == 0;
@@ -76,7 +76,7 @@ bool GlWorker::MakeCurrentOn(SDL_Window* surface, std::string& error) {
     return made;
 }
 
-void GlWorker::Start(std::function<void()> job) {
+void SdlGlWorker::Start(std::function<void()> job) {
     {
         std::lock_guard lock(_mutex);
         _job = std::move(job);
@@ -85,12 +85,12 @@ void GlWorker::Start(std::function<void()> job) {
     _changed.notify_all();
 }
 
-void GlWorker::Wait() {
+void SdlGlWorker::Wait() {
     std::unique_lock lock(_mutex);
     _changed.wait(lock, [&] { return !_busy; });
 }
 
-void GlWorker::Loop() {
+void SdlGlWorker::Loop() {
     std::unique_lock lock(_mutex);
     for (;;) {
         _changed.wait(lock, [&] { return _busy || _stopping; });

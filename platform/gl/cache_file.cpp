@@ -1,4 +1,4 @@
-#include "platform/sdl/cache_file.h"
+#include "platform/gl/cache_file.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>

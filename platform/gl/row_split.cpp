@@ -1,4 +1,4 @@
-#include "platform/sdl/row_split.h"
+#include "platform/gl/row_split.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/sdl/mesh_indexing.h"
+#include "platform/gl/mesh_indexing.h"
 
 #include <cstring>
 #include <functional>

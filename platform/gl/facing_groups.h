@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/sdl/mesh_indexing.h"
+#include "platform/gl/mesh_indexing.h"
 
 namespace platform {
 

@@ -14,6 +14,10 @@ namespace platform {
 
 enum class HorizontalAlign { Left, Center, Right };
 
+// Where a 3 x 3 alignment puts text: across, and down (0 top, 0.5 middle, 1 bottom).
+inline HorizontalAlign AlignAcross(int alignment) { return static_cast<HorizontalAlign>(alignment % 3); }
+inline float AlignDown(int alignment) { return static_cast<float>(alignment / 3) * 0.5f; }
+
 // A stretch of text in one size and colour.
 struct TextRun {
     std::string text;
