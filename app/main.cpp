@@ -2,8 +2,10 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/std_streams.h"
+#include "engine/core/runtime.h"
 
 int main(int argc, char** argv) {
+    engine::OwnRuntime runtime;
     app::GuardStandardStreams();
     const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitStatus) return *parsed.exitStatus;

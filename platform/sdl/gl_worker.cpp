@@ -1,5 +1,7 @@
 #include "platform/sdl/gl_worker.h"
 
+#include "engine/core/runtime.h"
+
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
@@ -40,9 +42,12 @@ std::unique_ptr<GlWorker> GlWorker::Create(SDL_Window* window, bool ownSurface, 
     return nullptr;
 }
 
-GlWorker::GlWorker(SDL_Window* window, void* context) : _window(window), _context(context) {
+GlWorker::GlWorker(SDL_Window* window, void* context)
+    : _window(window), _context(context), _runtime(engine::Runtime::Current()) {
     _thread = SDL_CreateThread(
         [](void* worker) {
+            // Jobs log into the log of the game that drives the renderer.
+            engine::RuntimeScope scope(static_cast<GlWorker*>(worker)->_runtime);
             static_cast<GlWorker*>(worker)->Loop();
             return 0;
         },

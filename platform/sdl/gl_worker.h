@@ -6,6 +6,10 @@
 #include <mutex>
 #include <string>
 
+namespace engine {
+class Runtime;
+}
+
 struct SDL_Thread;
 struct SDL_Window;
 
@@ -52,6 +56,7 @@ private:
     std::function<void()> _job;
     bool _busy = false;
     bool _stopping = false;
+    engine::Runtime& _runtime;  // the driving game's, current on the worker too
     // SDL's, not the standard library's: SDL frees what it keeps for a thread
     // only when the thread is its own.
     SDL_Thread* _thread = nullptr;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/contract.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -20,6 +21,7 @@ MainThreadDispatcher* g_instance = nullptr;
 }  // namespace
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
+    ENGINE_MAIN_THREAD("MainThreadDispatcher instances");
     if (g_instance == nullptr) {
         engine::GameObject& host = engine::World::Current().CreateObject("OstrevanMainThreadDispatcher");
         engine::World::Current().DontDestroyOnLoad(host);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// Everything a game holds once: the log, the preference store, the resources,
+// the random source, the wall clock, the screen, the audio and haptics
+// backends, and the state of the layers above (the services). The static
+// facades (Log, Prefs, Random, ...) reach the calling thread's runtime, so
+// that games on threads of one process keep to their own, and a test that
+// makes a runtime starts from what a fresh process has.
+//
+// The thread that makes a runtime is its main thread. A part is made on first
+// use and goes with its runtime, the last made first.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The calling thread's runtime; a broken contract when it has none.
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+    // True on the main thread of the calling thread's runtime.
+    static bool OnMainThread();
+
+    std::thread::id MainThread() const { return _mainThread; }
+
+    // This runtime's one `Part`, made (default-constructed) on first use.
+    // Safe from any thread that has this runtime current.
+    template <class Part>
+    Part& Get() {
+        const std::size_t slot = SlotOf<Part>();
+        if (void* made = _slots[slot].load(std::memory_order_acquire)) return *static_cast<Part*>(made);
+        return *static_cast<Part*>(Make(slot, [] { return static_cast<void*>(new Part()); },
+                                        [](void* part) { delete static_cast<Part*>(part); }));
+    }
+
+private:
+    friend class RuntimeScope;
+    static constexpr std::size_t kMaxParts = 64;
+
+    static std::size_t NextSlot();
+    template <class Part>
+    static std::size_t SlotOf() {
+        static const std::size_t slot = NextSlot();
+        return slot;
+    }
+    void* Make(std::size_t slot, void* (*make)(), void (*destroy)(void*));
+
+    struct Made {
+        std::size_t slot;
+        void (*destroy)(void*);
+    };
+
+    std::thread::id _mainThread;
+    std::array<std::atomic<void*>, kMaxParts> _slots{};
+    std::recursive_mutex _making;
+    std::vector<Made> _madeOrder;
+};
+
+// Makes `runtime` the calling thread's for the scope's life (a worker thread
+// of a game takes its game's runtime this way); the one before comes back
+// after.
+class RuntimeScope {
+public:
+    explicit RuntimeScope(Runtime& runtime);
+    ~RuntimeScope();
+    RuntimeScope(const RuntimeScope&) = delete;
+    RuntimeScope& operator=(const RuntimeScope&) = delete;
+
+private:
+    Runtime* _previous;
+};
+
+// A runtime of its own, current on the thread that makes it: what an
+// executable or a test holds for its whole run.
+class OwnRuntime {
+public:
+    OwnRuntime() : _scope(_runtime) {}
+    Runtime& Get() { return _runtime; }
+
+private:
+    Runtime _runtime;
+    RuntimeScope _scope;
+};
+
+}  // namespace engine
