@@ -13,6 +13,7 @@
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
+#include "tests/support/off_main_thread.h"
 
 namespace engine {
 namespace {
@@ -118,20 +119,15 @@ TEST(RuntimeDeathTest, MainThreadEntriesUsedFromAnotherThreadAbort) {
     const struct {
         const char* name;
         std::function<void()> use;
-        const char* message;
+        const char* what;
     } cases[] = {
-        {"prefs", [] { Prefs::SetInt("key", 1); }, "Prefs calls are used on the main thread only"},
-        {"resources", [] { Resources::Load<JsonAsset>("settings"); }, "Resources calls are used on the main thread only"},
-        {"audio", [] { Audio::Backend(); }, "audio backends are used on the main thread only"},
+        {"prefs", [] { Prefs::SetInt("key", 1); }, "Prefs calls"},
+        {"resources", [] { Resources::Load<JsonAsset>("settings"); }, "Resources calls"},
+        {"audio", [] { Audio::Backend(); }, "audio backends"},
     };
     for (const auto& c : cases) {
-        Runtime& game = Runtime::Current();
-        EXPECT_DEATH(std::thread([&] {
-                         RuntimeScope scope(game);
-                         c.use();
-                     }).join(),
-                     std::string("contract broken: ") + c.message)
-            << c.name;
+        SCOPED_TRACE(c.name);
+        test_support::ExpectAbortsOffTheMainThread(c.use, c.what);
     }
 }
 #endif
