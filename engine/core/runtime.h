@@ -1,11 +1,8 @@
 #pragma once
 
-#include <array>
-#include <atomic>
-#include <cstddef>
-#include <mutex>
 #include <thread>
-#include <vector>
+
+#include "engine/core/part_store.h"
 
 namespace engine {
 
@@ -16,8 +13,7 @@ namespace engine {
 // that games on threads of one process keep to their own, and a test that
 // makes a runtime starts from what a fresh process has.
 //
-// The thread that makes a runtime is its main thread. A part is made on first
-// use and goes with its runtime, the last made first.
+// The thread that makes a runtime is its main thread.
 class Runtime {
 public:
     Runtime();
@@ -33,37 +29,21 @@ public:
 
     std::thread::id MainThread() const { return _mainThread; }
 
-    // This runtime's one `Part`, made (default-constructed) on first use.
-    // Safe from any thread that has this runtime current.
+    // This runtime's one `Part`, made on first use (see PartStore). Safe
+    // from any thread that has this runtime current.
     template <class Part>
     Part& Get() {
-        const std::size_t slot = SlotOf<Part>();
-        if (void* made = _slots[slot].load(std::memory_order_acquire)) return *static_cast<Part*>(made);
-        return *static_cast<Part*>(Make(slot, [] { return static_cast<void*>(new Part()); },
-                                        [](void* part) { delete static_cast<Part*>(part); }));
+        return _parts.Get<Part>();
+    }
+    // The next Get makes a fresh `Part`.
+    template <class Part>
+    void Drop() {
+        _parts.Drop<Part>();
     }
 
 private:
-    friend class RuntimeScope;
-    static constexpr std::size_t kMaxParts = 64;
-
-    static std::size_t NextSlot();
-    template <class Part>
-    static std::size_t SlotOf() {
-        static const std::size_t slot = NextSlot();
-        return slot;
-    }
-    void* Make(std::size_t slot, void* (*make)(), void (*destroy)(void*));
-
-    struct Made {
-        std::size_t slot;
-        void (*destroy)(void*);
-    };
-
     std::thread::id _mainThread;
-    std::array<std::atomic<void*>, kMaxParts> _slots{};
-    std::recursive_mutex _making;
-    std::vector<Made> _madeOrder;
+    PartStore _parts;
 };
 
 // Makes `runtime` the calling thread's for the scope's life (a worker thread

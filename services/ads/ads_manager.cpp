@@ -19,6 +19,7 @@
 #include "services/core/kestrune_logger.h"
 #include "services/core/kestrune_settings.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 #include "services/outside/billboard_network.h"
 #include "services/outside/header_bidding.h"
 #include "services/outside/outside_services.h"
@@ -37,13 +38,14 @@ struct State {
     HandlerList<>::Token rewardedLoaded = 0;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ServiceLayerState::Get<State>(); }
 
-HandlerList<> g_onInitialized;
-HandlerList<> g_onRewardedAdLoaded;
+struct AdsEvents {
+    HandlerList<> onInitialized;
+    HandlerList<> onRewardedAdLoaded;
+};
+
+AdsEvents& Events() { return ServiceLayerState::Get<AdsEvents>(); }
 
 std::string UnitId(const std::string& (AdSettings::*view)() const) {
     const AdSettings* settings = KestruneSettings::GetAdSettings();
@@ -87,7 +89,7 @@ bool CreateRewarded() {
         return false;
     }
     MediationEvents::For(AdFormat::Rewarded).loaded.Replace(S().rewardedLoaded, [](const std::string&, const AdInfo&) {
-        if (!g_onRewardedAdLoaded.Empty()) g_onRewardedAdLoaded.Invoke();
+        if (!Events().onRewardedAdLoaded.Empty()) Events().onRewardedAdLoaded.Invoke();
     });
     return true;
 }
@@ -165,8 +167,8 @@ engine::Routine InitializeAdTypes() {
         CreateAdverty(engine::Camera::Main());
         KestruneLogger::Info("Creating Adverty");
     }
-    g_onInitialized.Invoke();
-    g_onInitialized.Clear();
+    Events().onInitialized.Invoke();
+    Events().onInitialized.Clear();
 }
 
 void StartLoader() { MainThreadDispatcher::Instance().StartRoutine(InitializeAdTypes()); }
@@ -372,8 +374,8 @@ void AdsManager::DisableRewarded() {
     MediationEvents::For(AdFormat::Rewarded).loaded.Remove(std::exchange(s.rewardedLoaded, 0));
 }
 
-HandlerList<>& AdsManager::OnInitialized() { return g_onInitialized; }
-HandlerList<>& AdsManager::OnRewardedAdLoaded() { return g_onRewardedAdLoaded; }
+HandlerList<>& AdsManager::OnInitialized() { return Events().onInitialized; }
+HandlerList<>& AdsManager::OnRewardedAdLoaded() { return Events().onRewardedAdLoaded; }
 HandlerList<>& AdsManager::OnBeforeInterstitial() { return Interstitial::OnBeforeShow(); }
 HandlerList<>& AdsManager::OnAfterInterstitial() { return Interstitial::OnAfterShow(); }
 HandlerList<>& AdsManager::OnBeforeRewarded() { return Rewarded::OnBeforeShow(); }
@@ -384,15 +386,5 @@ Rewarded* AdsManager::GetRewarded() { return S().rewarded.get(); }
 Banner* AdsManager::GetBanner() { return S().banner.get(); }
 PlayOn* AdsManager::GetPlayOn() { return S().playOn.get(); }
 bool AdsManager::HasAdverty() { return static_cast<bool>(S().adverty); }
-
-void AdsManager::Reset() {
-    S() = State{};
-    g_onInitialized.Clear();
-    g_onRewardedAdLoaded.Clear();
-    Interstitial::OnBeforeShow().Clear();
-    Interstitial::OnAfterShow().Clear();
-    Rewarded::OnBeforeShow().Clear();
-    Rewarded::OnAfterShow().Clear();
-}
 
 }  // namespace Ostrevan

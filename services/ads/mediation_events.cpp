@@ -3,17 +3,22 @@
 #include <array>
 
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 
 namespace Ostrevan {
 namespace {
 
-std::array<MediationEvents::Format, 3> g_formats;
-HandlerList<> g_sdkInitialized;
-MediationEvents::UnitReward g_reward;
+struct Events {
+    std::array<MediationEvents::Format, 3> formats;
+    HandlerList<> sdkInitialized;
+    MediationEvents::UnitReward reward;
+};
+
+Events& Layer() { return ServiceLayerState::Get<Events>(); }
 
 class MainThreadListener final : public AdMediationListener {
 public:
-    void OnSdkInitialized() override { g_sdkInitialized.Invoke(); }
+    void OnSdkInitialized() override { Layer().sdkInitialized.Invoke(); }
     void OnAdLoaded(AdFormat format, const std::string& unit, const AdInfo& info) override {
         Post([=] { MediationEvents::For(format).loaded.Invoke(unit, info); });
     }
@@ -31,7 +36,7 @@ public:
         Post([=] { MediationEvents::For(format).hidden.Invoke(unit, info); });
     }
     void OnAdReceivedReward(const std::string& unit, const AdReward& reward, const AdInfo& info) override {
-        Post([=] { g_reward.Invoke(unit, reward, info); });
+        Post([=] { Layer().reward.Invoke(unit, reward, info); });
     }
     void OnAdRevenuePaid(AdFormat format, const std::string& unit, const AdInfo& info) override {
         Post([=] { MediationEvents::For(format).revenuePaid.Invoke(unit, info); });
@@ -45,22 +50,9 @@ MainThreadListener g_listener;
 
 }  // namespace
 
-MediationEvents::Format& MediationEvents::For(AdFormat format) { return g_formats[static_cast<std::size_t>(format)]; }
-HandlerList<>& MediationEvents::SdkInitialized() { return g_sdkInitialized; }
-MediationEvents::UnitReward& MediationEvents::RewardReceived() { return g_reward; }
+MediationEvents::Format& MediationEvents::For(AdFormat format) { return Layer().formats[static_cast<std::size_t>(format)]; }
+HandlerList<>& MediationEvents::SdkInitialized() { return Layer().sdkInitialized; }
+MediationEvents::UnitReward& MediationEvents::RewardReceived() { return Layer().reward; }
 AdMediationListener& MediationEvents::Listener() { return g_listener; }
-
-void MediationEvents::ClearAll() {
-    for (Format& format : g_formats) {
-        format.loaded.Clear();
-        format.loadFailed.Clear();
-        format.displayFailed.Clear();
-        format.displayed.Clear();
-        format.hidden.Clear();
-        format.revenuePaid.Clear();
-    }
-    g_sdkInitialized.Clear();
-    g_reward.Clear();
-}
 
 }  // namespace Ostrevan

@@ -4,19 +4,23 @@
 #include "services/ads/header_bid.h"
 #include "services/ads/mediation_events.h"
 #include "services/core/kestrune_logger.h"
+#include "services/core/service_layer.h"
 #include "services/outside/ad_mediation.h"
 
 namespace Ostrevan {
 
-HandlerList<>& Rewarded::OnBeforeShow() {
-    static HandlerList<> event;
-    return event;
-}
+namespace {
 
-HandlerList<>& Rewarded::OnAfterShow() {
-    static HandlerList<> event;
-    return event;
-}
+struct ShowEvents {
+    HandlerList<> beforeShow;
+    HandlerList<> afterShow;
+};
+
+}  // namespace
+
+HandlerList<>& Rewarded::OnBeforeShow() { return ServiceLayerState::Get<ShowEvents>().beforeShow; }
+
+HandlerList<>& Rewarded::OnAfterShow() { return ServiceLayerState::Get<ShowEvents>().afterShow; }
 
 Rewarded::Rewarded() {
     KestruneLogger::Info("Createing Rewarded Ad");

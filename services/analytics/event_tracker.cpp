@@ -8,6 +8,7 @@
 #include "services/core/kestrune.h"
 #include "services/core/kestrune_logger.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 #include "services/outside/ad_mediation.h"
 #include "services/outside/analytics_service.h"
 #include "services/outside/attribution_service.h"
@@ -23,10 +24,7 @@ struct State {
     std::vector<HandlerList<>::Token> revenueTokens;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ServiceLayerState::Get<State>(); }
 
 AnalyticsService* Analytics() { return Outside().analytics; }
 
@@ -142,14 +140,6 @@ void EventTracker::TrackAdRevenue(const std::string& adUnitId, const AdInfo& adI
 
 std::size_t EventTracker::DeferredCount() { return S().isInitialized ? 0 : S().onInitialized.size(); }
 
-void EventTracker::Reset() {
-    State& s = S();
-    for (std::size_t i = 0; i < s.revenueTokens.size(); ++i) {
-        MediationEvents::For(kPaidFormats[i % 3]).revenuePaid.Remove(s.revenueTokens[i]);
-    }
-    s = State{};
-}
-
 int SingularAdDataSender::IS_COUNT = 0;
 int SingularAdDataSender::RV_COUNT = 0;
 
@@ -169,11 +159,6 @@ void SingularAdDataSender::SendAdData(const std::string& adUnitId, const AdInfo&
         ++IS_COUNT;
         if (IS_COUNT == 5 || IS_COUNT == 10) SendAttribution(fmt::format("IS_{}", IS_COUNT));
     }
-}
-
-void SingularAdDataSender::Reset() {
-    IS_COUNT = 0;
-    RV_COUNT = 0;
 }
 
 }  // namespace Ostrevan

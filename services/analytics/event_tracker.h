@@ -34,7 +34,6 @@ public:
 
     // Calls still waiting for the service.
     static std::size_t DeferredCount();
-    static void Reset();
 };
 
 // "Stage 001": the name, a blank and at least three digits.
@@ -48,7 +47,6 @@ public:
     static int RV_COUNT;
 
     static void SendAdData(const std::string& adUnitId, const AdInfo& adInfo);
-    static void Reset();
 };
 
 }  // namespace Ostrevan

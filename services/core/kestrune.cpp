@@ -12,6 +12,7 @@
 #include "services/core/kestrune_logger.h"
 #include "services/core/kestrune_settings.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 #include "services/outside/ad_mediation.h"
 #include "services/outside/attribution_service.h"
 #include "services/outside/outside_services.h"
@@ -21,22 +22,24 @@
 namespace Ostrevan {
 namespace {
 
-std::atomic<InitializationStatus> g_status{InitializationStatus::NotInitialized};
-HandlerList<> g_onKestruneInitialized;
-HandlerList<>::Token g_readyToken = 0;
-HandlerList<>::Token g_revenueTokens[3] = {0, 0, 0};
+struct KestruneState {
+    std::atomic<InitializationStatus> status{InitializationStatus::NotInitialized};
+    HandlerList<> onKestruneInitialized;
+    HandlerList<>::Token readyToken = 0;
+    HandlerList<>::Token revenueTokens[3] = {0, 0, 0};
+};
+
+KestruneState& K() { return ServiceLayerState::Get<KestruneState>(); }
 
 void InitializeKestrune();
 
-HandlerList<>& AttComplete() {
-    static HandlerList<> event;
-    static const bool installed = [] {
-        event.Add(&InitializeKestrune);
-        return true;
-    }();
-    (void)installed;
-    return event;
-}
+// The layer starts itself once the consent question is answered.
+struct AttCompleteEvent {
+    AttCompleteEvent() { event.Add(&InitializeKestrune); }
+    HandlerList<> event;
+};
+
+HandlerList<>& AttComplete() { return ServiceLayerState::Get<AttCompleteEvent>().event; }
 
 void InitializeAdsManager() {
     AdsManager::PrepareManager();
@@ -48,12 +51,12 @@ void InitializeAdsManager() {
 void OnMediationReady() {
     constexpr AdFormat kFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner};
     for (int i = 0; i < 3; ++i) {
-        MediationEvents::For(kFormats[i]).revenuePaid.Replace(g_revenueTokens[i], &SingularAdDataSender::SendAdData);
+        MediationEvents::For(kFormats[i]).revenuePaid.Replace(K().revenueTokens[i], &SingularAdDataSender::SendAdData);
     }
     MainThreadDispatcher::Enqueue(&InitializeAdsManager);
-    g_status = InitializationStatus::Initialized;
-    g_onKestruneInitialized.Invoke();
-    g_onKestruneInitialized.Clear();
+    K().status = InitializationStatus::Initialized;
+    K().onKestruneInitialized.Invoke();
+    K().onKestruneInitialized.Clear();
 }
 
 void InitializeKestrune() {
@@ -76,7 +79,7 @@ void InitializeKestrune() {
 
     KestruneLogger::Info("Initializing MaxSDK");
     // Called on the mediation service's thread: it only hands over.
-    MediationEvents::SdkInitialized().Replace(g_readyToken, [] { MainThreadDispatcher::Enqueue(&OnMediationReady); });
+    MediationEvents::SdkInitialized().Replace(K().readyToken, [] { MainThreadDispatcher::Enqueue(&OnMediationReady); });
     if (outside.mediation) {
         outside.mediation->SetListener(&MediationEvents::Listener());
         outside.mediation->SetSdkKey(outside.keys.sdkKey);
@@ -91,11 +94,11 @@ void OnTrackingAuthorized(AttAuthorizationStatus status) {
 }
 
 void InitializeImpl() {
-    if (g_status != InitializationStatus::NotInitialized) {
+    if (K().status != InitializationStatus::NotInitialized) {
         KestruneLogger::Warn("Kestrune is already initialized or initializing!");
         return;
     }
-    g_status = InitializationStatus::Initializing;
+    K().status = InitializationStatus::Initializing;
     // Made here, on the main thread, before any service can call back.
     MainThreadDispatcher::Instance();
     Privacy::RequestTrackingAuthorization(&OnTrackingAuthorized);
@@ -103,13 +106,13 @@ void InitializeImpl() {
 
 }  // namespace
 
-InitializationStatus Kestrune::initializationStatus() { return g_status; }
-bool Kestrune::isInitialized() { return g_status == InitializationStatus::Initialized; }
+InitializationStatus Kestrune::initializationStatus() { return K().status; }
+bool Kestrune::isInitialized() { return K().status == InitializationStatus::Initialized; }
 HandlerList<>& Kestrune::OnATTComplete() { return AttComplete(); }
-HandlerList<>& Kestrune::OnKestruneInitialized() { return g_onKestruneInitialized; }
+HandlerList<>& Kestrune::OnKestruneInitialized() { return K().onKestruneInitialized; }
 
 void Kestrune::AfterSceneLoad() {
-    g_status = InitializationStatus::NotInitialized;
+    K().status = InitializationStatus::NotInitialized;
     const KestruneSettings* settings = KestruneSettings::Instance();
     if (settings && settings->initializeOnLaunch) InitializeImpl();
 }
@@ -121,15 +124,6 @@ void Kestrune::Initialize() {
         return;
     }
     InitializeImpl();
-}
-
-void Kestrune::Reset() {
-    g_status = InitializationStatus::NotInitialized;
-    g_onKestruneInitialized.Clear();
-    AttComplete().Clear();
-    AttComplete().Add(&InitializeKestrune);
-    g_readyToken = 0;
-    for (auto& token : g_revenueTokens) token = 0;
 }
 
 void FacebookInitializer::Initialize() {

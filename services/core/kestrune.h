@@ -28,8 +28,6 @@ public:
     // For games that turn initializeOnLaunch off; refused otherwise.
     static void Initialize();
 
-    // Back to the state at process start.
-    static void Reset();
 };
 
 // Starts the social network SDK; its failures are logged and never stop the start-up.

@@ -27,8 +27,6 @@ public:
     static void Initialize(AttAuthorizationStatus status);
 
     static AttAuthorizationStatus LastStatus();
-    // Back to the values at process start.
-    static void Reset();
 };
 
 // Hands the consent to the ad services and builds CCPA_STRING.

@@ -11,7 +11,6 @@ public:
     // Warns "Review is already working" while a flow is under way.
     static void RequestReview();
     static bool IsWorking();
-    static void Reset();
 };
 
 // The game's own store review prompt, a component of the game scene. The

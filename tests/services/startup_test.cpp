@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/contract.h"
+#include "engine/core/runtime.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics/event_tracker.h"
 #include "services/core/kestrune.h"
@@ -101,8 +102,11 @@ TEST_F(ServicesTest, DispatcherRunsWorkerActionsOnTheMainThreadInOrder) {
     constexpr int kThreads = 4;
     constexpr int kEach = 200;
     std::vector<std::thread> workers;
+    engine::Runtime& game = engine::Runtime::Current();
     for (int t = 0; t < kThreads; ++t) {
+        // A service's thread, as the sandbox's are, enqueues into its game's queue.
         workers.emplace_back([&, t] {
+            engine::RuntimeScope scope(game);
             for (int i = 0; i < kEach; ++i) {
                 MainThreadDispatcher::Enqueue([&, value = t * kEach + i] {
                     if (std::this_thread::get_id() != mainThread) offMain = true;
