@@ -140,8 +140,8 @@ void EventTracker::TrackAdRevenue(const std::string& adUnitId, const AdInfo& adI
 
 std::size_t EventTracker::DeferredCount() { return S().isInitialized ? 0 : S().onInitialized.size(); }
 
-int SingularAdDataSender::IS_COUNT = 0;
-int SingularAdDataSender::RV_COUNT = 0;
+thread_local int SingularAdDataSender::IS_COUNT = 0;
+thread_local int SingularAdDataSender::RV_COUNT = 0;
 
 void SingularAdDataSender::SendAdData(const std::string& adUnitId, const AdInfo& adInfo) {
     if (AttributionService* attribution = Outside().attribution) {

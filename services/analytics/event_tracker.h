@@ -40,11 +40,13 @@ public:
 std::string StageParameterValue(int stageNum, const std::string& stageName);
 
 // Every paid ad impression to the attribution service, with the IS_5, IS_10,
-// RV_5 and RV_10 milestones of the process.
+// RV_5 and RV_10 milestones of the game.
 class SingularAdDataSender {
 public:
-    static int IS_COUNT;
-    static int RV_COUNT;
+    // Counted on the game's main thread (revenue events are dispatched
+    // there), set back when the layer ends.
+    static thread_local int IS_COUNT;
+    static thread_local int RV_COUNT;
 
     static void SendAdData(const std::string& adUnitId, const AdInfo& adInfo);
 };

@@ -36,8 +36,8 @@ void SetDataProcessingOptions(Args&&... args) {
 
 }  // namespace
 
-std::string Privacy::CCPA_STRING;
-bool Privacy::HAS_ATT_CONSENT = true;
+thread_local std::string Privacy::CCPA_STRING;
+thread_local bool Privacy::HAS_ATT_CONSENT = true;
 
 std::string_view AttAuthorizationStatusName(AttAuthorizationStatus status) {
     switch (status) {

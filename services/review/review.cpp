@@ -67,7 +67,7 @@ void Review::RequestReview() {
 
 bool Review::IsWorking() { return R().isWorking; }
 
-CustomReviewManager* CustomReviewManager::instance = nullptr;
+thread_local CustomReviewManager* CustomReviewManager::instance = nullptr;
 
 void CustomReviewManager::Awake() {
     if (instance == nullptr) instance = this;
