@@ -23,7 +23,7 @@ public:
     // Raised once when the start-up has finished; its handlers are dropped then.
     static HandlerList<>& OnKestruneInitialized();
 
-    // Once per process, when the first scene has loaded.
+    // Once per session of the layer, when the first scene has loaded.
     static void AfterSceneLoad();
     // For games that turn initializeOnLaunch off; refused otherwise.
     static void Initialize();
