@@ -38,10 +38,12 @@ private:
     static constexpr std::size_t kMaxKinds = 64;
 
     static std::size_t NextSlot();
+    // Numbered at start-up, so that a look-up tests no guard.
+    template <class Part>
+    static inline const std::size_t kSlotOf = NextSlot();
     template <class Part>
     static std::size_t SlotOf() {
-        static const std::size_t slot = NextSlot();
-        return slot;
+        return kSlotOf<Part>;
     }
     void* Make(std::size_t slot, void* (*make)(), void (*destroy)(void*));
     void Drop(std::size_t slot);

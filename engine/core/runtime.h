@@ -22,8 +22,12 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // The calling thread's runtime; a broken contract when it has none.
-    static Runtime& Current();
-    static Runtime* CurrentOrNull();
+    // Inline: every facade call comes through here.
+    static Runtime& Current() {
+        if (s_current == nullptr) [[unlikely]] NoneCurrent();
+        return *s_current;
+    }
+    static Runtime* CurrentOrNull() { return s_current; }
     // True on the main thread of the calling thread's runtime.
     static bool OnMainThread();
 
@@ -42,6 +46,10 @@ public:
     }
 
 private:
+    friend class RuntimeScope;
+    [[noreturn]] static void NoneCurrent();
+
+    static constinit inline thread_local Runtime* s_current = nullptr;
     std::thread::id _mainThread;
     PartStore _parts;
 };
