@@ -1,5 +1,7 @@
 #include "app/line_pump.h"
 
+#include "engine/core/runtime.h"
+
 namespace app {
 namespace {
 // Keeps a fast writer from filling memory ahead of the frames.
@@ -8,7 +10,11 @@ constexpr int kPollMs = 50;
 }  // namespace
 
 LinePump::LinePump(int fd, std::size_t maxLineLength)
-    : _reader(fd, maxLineLength), _thread([this] { Run(); }) {}
+    : _reader(fd, maxLineLength), _thread([this, &runtime = engine::Runtime::Current()] {
+          // The reader logs what fails into its game's log.
+          engine::RuntimeScope scope(runtime);
+          Run();
+      }) {}
 
 LinePump::~LinePump() {
     _stopping = true;

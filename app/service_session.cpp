@@ -1,8 +1,9 @@
 #include "app/service_session.h"
 
-#include <mutex>
+#include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "sandbox/sandbox_services.h"
 #include "services/ads/hybid_workaround.h"
 #include "services/core/access_keys.h"
@@ -40,8 +41,13 @@ void ServiceSession::Prepare(const std::filesystem::path& dataDir, bool headless
     End();
     _sandbox = std::make_unique<sandbox::SandboxServices>(
         sandbox::SandboxOptions{.dataDir = dataDir, .launchOpener = !headless});
-    static std::once_flag startupFixes;
-    std::call_once(startupFixes, [this] { Ostrevan::HyBidWorkaround::SetOffset(&_sandbox->Runtime()); });
+    // Once per game, whatever the sessions.
+    struct StartupFixes {
+        bool applied = false;
+    };
+    if (!std::exchange(engine::Runtime::Current().Get<StartupFixes>().applied, true)) {
+        Ostrevan::HyBidWorkaround::SetOffset(&_sandbox->Runtime());
+    }
 }
 
 void ServiceSession::Start(engine::World& world, const std::filesystem::path& dataDir, bool headless) {

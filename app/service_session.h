@@ -24,7 +24,7 @@ public:
     ServiceSession(const ServiceSession&) = delete;
     ServiceSession& operator=(const ServiceSession&) = delete;
 
-    // Before the first scene: the sandbox is made and, once per process, the
+    // Before the first scene: the sandbox is made and, once per game, the
     // start-up fixes run with its platform runtime.
     void Prepare(const std::filesystem::path& dataDir, bool headless);
     // After the first scene (prepared first if it was not).

@@ -1,5 +1,6 @@
 #include "game/core/managers.h"
 
+#include "engine/core/runtime.h"
 #include "engine/scene/world.h"
 #include "game/board/grid_manager.h"
 #include "game/board/input_manager.h"
@@ -103,9 +104,19 @@ View* Bound(View& view, Manager* manager) {
     return &view;
 }
 
+// The hub of the calling thread's game, kept in its engine runtime.
+struct Hub {
+    engine::Ref<Managers> instance;
+    FlowView flow;
+    BoardView board;
+    ArmyView army;
+};
+
+Hub& TheHub() { return engine::Runtime::Current().Get<Hub>(); }
+
 }  // namespace
 
-engine::Ref<Managers> Managers::_instance;
+bool Managers::Exists() { return static_cast<bool>(TheHub().instance); }
 
 Managers::Managers()
     : _data(std::make_unique<DataManager>()),
@@ -116,18 +127,18 @@ Managers::Managers()
       _ui(std::make_unique<UIManager>()) {}
 
 Managers::~Managers() {
-    if (_instance.Id() == Id()) _instance.Reset();
+    if (TheHub().instance.Id() == Id()) TheHub().instance.Reset();
 }
 
 Managers& Managers::Instance() {
     Init();
-    return *_instance.Get();
+    return *TheHub().instance.Get();
 }
 
 Managers& Managers::Host() { return Instance(); }
 
 void Managers::Init() {
-    if (_instance) return;
+    if (TheHub().instance) return;
 
     engine::World& world = engine::World::Current();
     engine::TimeState& time = world.Time();
@@ -138,7 +149,7 @@ void Managers::Init() {
     engine::GameObject& host = world.CreateObject("@Managers");
     Managers& hub = host.AddComponent<Managers>();
     world.DontDestroyOnLoad(host);
-    _instance = hub;
+    TheHub().instance = hub;
 
     hub._data->Init();
     hub._pool->Init();
@@ -182,19 +193,10 @@ TempItemManager* Managers::TempItem() { return Instance()._tempItem.Get(); }
 WoodManager* Managers::Wood() { return Instance()._wood.Get(); }
 CampManager* Managers::Camp() { return Instance()._camp.Get(); }
 
-GameFlow* Managers::Flow() {
-    static FlowView view;
-    return Bound(view, Game());
-}
+GameFlow* Managers::Flow() { return Bound(TheHub().flow, Game()); }
 
-BoardSpace* Managers::Board() {
-    static BoardView view;
-    return Bound(view, Grid());
-}
+BoardSpace* Managers::Board() { return Bound(TheHub().board, Grid()); }
 
-Roster* Managers::Army() {
-    static ArmyView view;
-    return Bound(view, UnitMan());
-}
+Roster* Managers::Army() { return Bound(TheHub().army, UnitMan()); }
 
 }  // namespace game

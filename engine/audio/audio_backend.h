@@ -35,7 +35,7 @@ public:
     virtual void SetPaused(bool paused) = 0;
 };
 
-// The process-wide backend sources play through. With none set, nothing
+// The game's backend (its runtime's) that sources play through. With none set, nothing
 // sounds and nothing plays.
 class Audio {
 public:

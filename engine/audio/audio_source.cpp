@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/contract.h"
+#include "engine/core/runtime.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {
 
+struct InstalledAudio {
+    AudioBackend* backend = nullptr;
+};
+
 AudioBackend*& Installed() {
-    static AudioBackend* backend = nullptr;
-    return backend;
+    ENGINE_MAIN_THREAD("audio backends");
+    return Runtime::Current().Get<InstalledAudio>().backend;
 }
 
 }  // namespace

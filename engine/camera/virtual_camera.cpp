@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 std::uint64_t NextActivation() {
-    static std::uint64_t counter = 0;
+    thread_local std::uint64_t counter = 0;
     return ++counter;
 }
 

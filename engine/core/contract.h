@@ -18,6 +18,9 @@ namespace engine::contract {
 [[noreturn]] void Broken(const char* rule, const char* check,
                          std::source_location where = std::source_location::current());
 
+// True on the main thread of the calling thread's runtime (see Runtime).
+bool OnMainThread();
+
 }  // namespace engine::contract
 
 #define ENGINE_CONTRACT(condition, rule)                                  \
@@ -35,3 +38,8 @@ namespace engine::contract {
         if (false) static_cast<void>(condition); \
     } while (false)
 #endif
+
+// At an entry that is for the main thread only: `api` names it in the rule.
+// A thread id per call, so checked builds only.
+#define ENGINE_MAIN_THREAD(api) \
+    ENGINE_DEBUG_CONTRACT(::engine::contract::OnMainThread(), api " are used on the main thread only")

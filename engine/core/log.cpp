@@ -2,6 +2,7 @@
 
 #include "engine/core/journal.h"
 #include "engine/core/regular_file.h"
+#include "engine/core/runtime.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,12 +25,16 @@ struct LogState {
     std::uintmax_t fileBytes = 0;
     std::uintmax_t maxFileBytes = Log::kDefaultMaxFileBytes;
     bool echo = true;
+
+    LogState() = default;
+    LogState(const LogState&) = delete;
+    LogState& operator=(const LogState&) = delete;
+    ~LogState() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
-LogState& State() {
-    static LogState state;
-    return state;
-}
+LogState& State() { return Runtime::Current().Get<LogState>(); }
 
 void CloseFd(LogState& state) {
     if (state.fd >= 0) ::close(state.fd);
@@ -115,7 +120,12 @@ void Log::Write(Severity severity, std::string_view text) {
 }
 
 void Log::Fatal(std::string_view text) {
-    LogState& state = State();
+    Runtime* runtime = Runtime::CurrentOrNull();
+    if (runtime == nullptr) {
+        std::cerr << "[" << SeverityName(Severity::Exception) << "] " << text << '\n';
+        return;
+    }
+    LogState& state = runtime->Get<LogState>();
     std::lock_guard lock(state.mutex);
     WriteLocked(state, Severity::Exception, text, true);
 }
@@ -163,15 +173,6 @@ bool Log::Contains(std::string_view fragment) {
         if (line.text.find(fragment) != std::string::npos) return true;
     }
     return false;
-}
-
-void Log::Reset() {
-    LogState& state = State();
-    std::lock_guard lock(state.mutex);
-    CloseFd(state);
-    state.capture = Journal<LogLine>();
-    state.maxFileBytes = Log::kDefaultMaxFileBytes;
-    state.echo = true;
 }
 
 void Log::ClearCapture() {

@@ -54,9 +54,6 @@ public:
     static bool Contains(std::string_view fragment);
     // Forgets the captured lines; indices go on counting.
     static void ClearCapture();
-    // Back to what a fresh process has: no lines (indices from 0), no file,
-    // echo on.
-    static void Reset();
 };
 
 }  // namespace engine

@@ -2,15 +2,18 @@
 
 #include <random>
 
+#include "engine/core/runtime.h"
+
 namespace engine {
 namespace {
 
 constexpr std::uint64_t kStartSeed = 0x6d65726765ULL;
 
-std::mt19937_64& Source() {
-    static std::mt19937_64 source(kStartSeed);
-    return source;
-}
+struct RandomSource {
+    std::mt19937_64 engine{kStartSeed};
+};
+
+std::mt19937_64& Source() { return Runtime::Current().Get<RandomSource>().engine; }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// The one seedable random source of the process. Integer draws are uniform
+// The one seedable random source of a game (its runtime's). Integer draws are uniform
 // over [a, b) (b excluded), real draws uniform over [a, b] in single precision.
 class Random {
 public:

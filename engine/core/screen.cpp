@@ -1,5 +1,7 @@
 #include "engine/core/screen.h"
 
+#include "engine/core/runtime.h"
+
 namespace engine {
 namespace {
 
@@ -8,10 +10,7 @@ struct ScreenSize {
     int height = 1920;
 };
 
-ScreenSize& Size() {
-    static ScreenSize size;
-    return size;
-}
+ScreenSize& Size() { return Runtime::Current().Get<ScreenSize>(); }
 
 }  // namespace
 

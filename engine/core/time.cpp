@@ -1,5 +1,7 @@
 #include "engine/core/time.h"
 
+#include "engine/core/runtime.h"
+
 namespace engine {
 
 void TimeState::Advance(float realDeltaSeconds) {
@@ -28,10 +30,7 @@ struct WallClockState {
     std::chrono::system_clock::duration realOffset{};
 };
 
-WallClockState& ClockState() {
-    static WallClockState state;
-    return state;
-}
+WallClockState& ClockState() { return Runtime::Current().Get<WallClockState>(); }
 
 std::chrono::system_clock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<std::chrono::system_clock::duration>(

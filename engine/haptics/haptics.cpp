@@ -1,12 +1,15 @@
 #include "engine/haptics/haptics.h"
 
+#include "engine/core/runtime.h"
+
 namespace engine {
 namespace {
 
-HapticsBackend*& Installed() {
-    static HapticsBackend* backend = nullptr;
-    return backend;
-}
+struct InstalledHaptics {
+    HapticsBackend* backend = nullptr;
+};
+
+HapticsBackend*& Installed() { return Runtime::Current().Get<InstalledHaptics>().backend; }
 
 }  // namespace
 

@@ -17,7 +17,7 @@ public:
     virtual void Impact(HapticImpact impact) = 0;
 };
 
-// Process-wide entry the game calls. With no backend set, pulses do nothing.
+// The entry the game calls (its runtime's backend). With no backend set, pulses do nothing.
 class Haptics {
 public:
     static void Light() { Impact(HapticImpact::Light); }

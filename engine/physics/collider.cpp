@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 std::uint64_t NextCreationOrder() {
-    static std::uint64_t next = 0;
+    thread_local std::uint64_t next = 0;
     return ++next;
 }
 

@@ -18,8 +18,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/contract.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 namespace {
@@ -40,11 +42,18 @@ struct StoreState {
     bool clearAll = false;  // the next flush empties the table first
     // Another program may hold the file; wait briefly, not forever.
     std::chrono::milliseconds busyTimeout = Prefs::kDefaultBusyTimeout;
+
+    StoreState() = default;
+    StoreState(const StoreState&) = delete;
+    StoreState& operator=(const StoreState&) = delete;
+    // Unflushed writes go with the runtime, as with a killed process; the
+    // game closes its store (a flush) before it ends.
+    ~StoreState() { sqlite3_close_v2(db); }
 };
 
 StoreState& State() {
-    static StoreState state;
-    return state;
+    ENGINE_MAIN_THREAD("Prefs calls");
+    return Runtime::Current().Get<StoreState>();
 }
 
 int BusyTimeoutMs() {

@@ -12,7 +12,7 @@ namespace engine {
 
 using PrefValue = std::variant<int, float, std::string>;
 
-// The one preference store of the process; main thread only.
+// The one preference store of a game (its runtime's); main thread only.
 //
 // Writes stay in memory until Save(), which commits all of them in one
 // SQLite transaction: what Save() committed survives a kill at any moment,

@@ -92,7 +92,7 @@ void RegisterRenderAssetLoaders() {
 }
 
 void EnsureRenderAssetLoaders() {
-    // Asked again after a reset of the store, not only once per process.
+    // Asked again for a fresh store, not only once per game.
     if (!Resources::HasLoader<Mesh>()) RegisterRenderAssetLoaders();
 }
 

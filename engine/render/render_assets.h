@@ -15,7 +15,7 @@ namespace engine {
 // <path> itself with that extension). Misses and damaged files log why and
 // load as nothing. A second call replaces loaders put in since (tests do).
 void RegisterRenderAssetLoaders();
-// Registers them once per process: for whoever loads render assets by name
+// Registers them once per store: for whoever loads render assets by name
 // (the renderers' name setters call it) without owning the start-up.
 void EnsureRenderAssetLoaders();
 

@@ -10,7 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/contract.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -25,6 +27,8 @@ std::string KindName(std::type_index kind) {
 }
 
 struct Store {
+    Store();
+
     std::filesystem::path root = "assets";
     std::map<std::string, std::shared_ptr<Template>, std::less<>> templates;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
@@ -71,16 +75,14 @@ void Install(Store& store, std::shared_ptr<T> (*loader)(const std::string&)) {
     };
 }
 
-Store Fresh() {
-    Store made;
-    Install<JsonAsset>(made, &LoadJson);
-    Install<TextAsset>(made, &LoadText);
-    return made;
+Store::Store() {
+    Install<JsonAsset>(*this, &LoadJson);
+    Install<TextAsset>(*this, &LoadText);
 }
 
 Store& State() {
-    static Store store = Fresh();
-    return store;
+    ENGINE_MAIN_THREAD("Resources calls");
+    return Runtime::Current().Get<Store>();
 }
 
 void Forget(Store& store, std::type_index kind) {
@@ -105,8 +107,6 @@ void Resources::RegisterTemplate(Template t) {
     store.cache.erase({typeid(Template), name});
     store.templates[name] = std::make_shared<Template>(std::move(t));
 }
-
-void Resources::Reset() { State() = Fresh(); }
 
 bool Resources::HasLoader(std::type_index kind) { return State().loaders.contains(kind); }
 

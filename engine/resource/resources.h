@@ -68,10 +68,6 @@ public:
         return HasLoader(typeid(T));
     }
 
-    // Back to what a fresh process has: no templates, only the built-in
-    // loaders, nothing cached, the default root.
-    static void Reset();
-
     // Store look-ups made since the last ClearCache (one per kind and path).
     static std::size_t LoadCount();
     static void ClearCache();

@@ -123,7 +123,7 @@ private:
         }
     }
 
-    static inline std::uint64_t s_layerChanges = 0;
+    static inline thread_local std::uint64_t s_layerChanges = 0;
 
     World& _world;
     std::string _name;

@@ -1,9 +1,9 @@
 #include "engine/scene/object.h"
 
-#include <thread>
 #include <vector>
 
 #include "engine/core/contract.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 namespace {
@@ -17,18 +17,14 @@ struct Table {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is nothing
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
-    // The main thread: the one that made the first object.
-    std::thread::id owner = std::this_thread::get_id();
 };
 
 // The table has no lock: a worker thread reaching it races the frame. The
 // check costs a thread id per reference read, so it is on in checked builds.
 // Inlined: every reference read comes through here.
 [[gnu::always_inline]] inline Table& TheTable() {
-    static Table table;
-    ENGINE_DEBUG_CONTRACT(table.owner == std::this_thread::get_id(),
-                          "scene objects and Refs are used on the main thread only");
-    return table;
+    ENGINE_MAIN_THREAD("scene objects and Refs");
+    return Runtime::Current().Get<Table>();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct ObjectId {
 
 class Object;
 
-// Process-wide table from ids to live objects. Main thread only.
+// The game's table from ids to live objects (its runtime's). Main thread only.
 class ObjectTable {
 public:
     static ObjectId Register(Object* object);

@@ -135,7 +135,7 @@ private:
     void MarkWorldStale();
     std::uint64_t RefreshWorldStamp() const;
 
-    static inline std::uint64_t s_changes = 0;
+    static inline thread_local std::uint64_t s_changes = 0;
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

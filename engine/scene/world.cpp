@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 
-World* g_current = nullptr;
+// Each thread runs its own worlds.
+thread_local World* g_current = nullptr;
 
 // Game code never brings the frame down: a throwing step is logged and the
 // frame goes on with the next object.

@@ -35,7 +35,8 @@ public:
     virtual void Tick(FrameStage /*stage*/) {}
 };
 
-// The one scene graph of the process: owns every object, runs the frame loop.
+// The one scene graph of a game (the current one is its thread's): owns every
+// object, runs the frame loop.
 class World {
 public:
     explicit World(std::string sceneName = "Main");

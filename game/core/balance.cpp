@@ -1,14 +1,17 @@
 #include "game/core/balance.h"
 
+#include "engine/core/runtime.h"
 #include "game/core/define.h"
 
 namespace game {
 namespace {
 
-Balance& Slot() {
-    static Balance balance = Balance::Defaults();
-    return balance;
-}
+// The calling thread's game's balance, kept in its engine runtime.
+struct BalanceSlot {
+    Balance balance = Balance::Defaults();
+};
+
+Balance& Slot() { return engine::Runtime::Current().Get<BalanceSlot>().balance; }
 
 }  // namespace
 

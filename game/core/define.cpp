@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/runtime.h"
+
 namespace game {
 namespace {
 
@@ -53,9 +55,12 @@ std::string_view Define::Name(EffectType effect) {
 }
 
 const engine::WaitForSeconds& Util::WaitGet(float waitSec) {
-    // Keyed by the exact float; node-based so handed-out references stay valid.
-    static std::map<float, std::unique_ptr<engine::WaitForSeconds>> waitDic;
-    auto& slot = waitDic[waitSec];
+    // Keyed by the exact float; node-based so handed-out references stay
+    // valid. One per game, as the routines that wait on them are.
+    struct Waits {
+        std::map<float, std::unique_ptr<engine::WaitForSeconds>> bySeconds;
+    };
+    auto& slot = engine::Runtime::Current().Get<Waits>().bySeconds[waitSec];
     if (!slot) slot = std::make_unique<engine::WaitForSeconds>(waitSec);
     return *slot;
 }

@@ -79,14 +79,12 @@ public:
     // Starts the game flow; the game scene calls it once its screen exists.
     static void GameInit();
     // Whether the hub exists, without making it.
-    static bool Exists() { return static_cast<bool>(_instance); }
+    static bool Exists();
     // The hub's component, for routines that must outlive every scene.
     static Managers& Host();
 
 private:
     static Managers& Instance();
-
-    static engine::Ref<Managers> _instance;
 
     std::unique_ptr<DataManager> _data;
     std::unique_ptr<PoolManager> _pool;

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_gl_worker.h"
 
+#include "engine/core/runtime.h"
+
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
@@ -40,9 +42,12 @@ std::unique_ptr<SdlGlWorker> SdlGlWorker::Create(SDL_Window* window, bool ownSur
     return nullptr;
 }
 
-SdlGlWorker::SdlGlWorker(SDL_Window* window, void* context) : _window(window), _context(context) {
+SdlGlWorker::SdlGlWorker(SDL_Window* window, void* context)
+    : _window(window), _context(context), _runtime(engine::Runtime::Current()) {
     _thread = SDL_CreateThread(
         [](void* worker) {
+            // Jobs log into the log of the game that drives the renderer.
+            engine::RuntimeScope scope(static_cast<SdlGlWorker*>(worker)->_runtime);
             static_cast<SdlGlWorker*>(worker)->Loop();
             return 0;
         },

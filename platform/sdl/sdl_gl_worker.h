@@ -7,6 +7,9 @@
 #include <string>
 
 #include "platform/gl/gl_worker.h"
+namespace engine {
+class Runtime;
+}
 
 struct SDL_Thread;
 struct SDL_Window;
@@ -46,6 +49,7 @@ private:
     std::function<void()> _job;
     bool _busy = false;
     bool _stopping = false;
+    engine::Runtime& _runtime;  // the driving game's, current on the worker too
     // SDL's, not the standard library's: SDL frees what it keeps for a thread
     // only when the thread is its own.
     SDL_Thread* _thread = nullptr;

@@ -5,10 +5,16 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace sandbox {
 
-NotificationThread::NotificationThread() : _thread([this] { Run(); }) {}
+// Notifications reach the services and the log of the game that made the thread.
+NotificationThread::NotificationThread()
+    : _thread([this, &runtime = engine::Runtime::Current()] {
+          engine::RuntimeScope scope(runtime);
+          Run();
+      }) {}
 
 NotificationThread::~NotificationThread() {
     {

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/contract.h"
+
 namespace sandbox {
 namespace {
 
@@ -65,6 +67,7 @@ SandboxPlatformRuntime::SandboxPlatformRuntime() {
 }
 
 std::unique_ptr<Ostrevan::PlatformRuntime::Class> SandboxPlatformRuntime::OpenClass(const std::string& name) {
+    ENGINE_MAIN_THREAD("the sandbox platform runtime's classes");
     const auto found = _classes.find(name);
     if (found == _classes.end()) {
         throw Ostrevan::PlatformRuntimeError(fmt::format("No class {} in the platform runtime", name));
@@ -74,6 +77,7 @@ std::unique_ptr<Ostrevan::PlatformRuntime::Class> SandboxPlatformRuntime::OpenCl
 
 std::unique_ptr<Ostrevan::PlatformRuntime::Object> SandboxPlatformRuntime::NewObject(const std::string& className,
                                                                                     int value) {
+    ENGINE_MAIN_THREAD("the sandbox platform runtime's objects");
     if (!_classes.contains(className)) {
         throw Ostrevan::PlatformRuntimeError(fmt::format("No class {} in the platform runtime", className));
     }

@@ -21,6 +21,7 @@
 #include "services/core/kestrune_logger.h"
 #include "services/core/kestrune_settings.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 #include "services/outside/billboard_network.h"
 #include "services/outside/header_bidding.h"
 #include "services/outside/outside_services.h"
@@ -38,13 +39,14 @@ struct State {
     Subscription rewardedLoaded;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ServiceLayerState::Get<State>(); }
 
-HandlerList<> g_onInitialized;
-HandlerList<> g_onRewardedAdLoaded;
+struct AdsEvents {
+    HandlerList<> onInitialized;
+    HandlerList<> onRewardedAdLoaded;
+};
+
+AdsEvents& Events() { return ServiceLayerState::Get<AdsEvents>(); }
 
 std::unique_ptr<AdTypeBase>& Slot(AdFormat kind) { return S().formats[AdFormatIndex(kind)]; }
 
@@ -96,7 +98,7 @@ bool CreateFormat(const AdFormatRow& row) {
     if (row.kind == AdFormat::Rewarded) {
         S().rewardedLoaded = MediationEvents::For(AdFormat::Rewarded).loaded.Subscribe(
             [](const std::string&, const AdInfo&) {
-                if (!g_onRewardedAdLoaded.Empty()) g_onRewardedAdLoaded.Invoke();
+                if (!Events().onRewardedAdLoaded.Empty()) Events().onRewardedAdLoaded.Invoke();
             });
     }
     return true;
@@ -176,8 +178,8 @@ engine::Routine InitializeAdTypes() {
         CreateAdverty(engine::Camera::Main());
         KestruneLogger::Info("Creating Adverty");
     }
-    g_onInitialized.Invoke();
-    g_onInitialized.Clear();
+    Events().onInitialized.Invoke();
+    Events().onInitialized.Clear();
 }
 
 void StartLoader() { MainThreadDispatcher::Instance().StartRoutine(InitializeAdTypes()); }
@@ -332,8 +334,8 @@ void AdsManager::DisableBanner() { DisableFormat(AdFormat::Banner); }
 void AdsManager::DisableInterstitial() { DisableFormat(AdFormat::Interstitial); }
 void AdsManager::DisableRewarded() { DisableFormat(AdFormat::Rewarded); }
 
-HandlerList<>& AdsManager::OnInitialized() { return g_onInitialized; }
-HandlerList<>& AdsManager::OnRewardedAdLoaded() { return g_onRewardedAdLoaded; }
+HandlerList<>& AdsManager::OnInitialized() { return Events().onInitialized; }
+HandlerList<>& AdsManager::OnRewardedAdLoaded() { return Events().onRewardedAdLoaded; }
 HandlerList<>& AdsManager::OnBeforeInterstitial() { return Interstitial::OnBeforeShow(); }
 HandlerList<>& AdsManager::OnAfterInterstitial() { return Interstitial::OnAfterShow(); }
 HandlerList<>& AdsManager::OnBeforeRewarded() { return Rewarded::OnBeforeShow(); }
@@ -344,15 +346,5 @@ Rewarded* AdsManager::GetRewarded() { return Existing<Rewarded>(); }
 Banner* AdsManager::GetBanner() { return Existing<Banner>(); }
 PlayOn* AdsManager::GetPlayOn() { return Existing<PlayOn>(); }
 bool AdsManager::HasAdverty() { return static_cast<bool>(S().adverty); }
-
-void AdsManager::Reset() {
-    S() = State{};
-    g_onInitialized.Clear();
-    g_onRewardedAdLoaded.Clear();
-    Interstitial::OnBeforeShow().Clear();
-    Interstitial::OnAfterShow().Clear();
-    Rewarded::OnBeforeShow().Clear();
-    Rewarded::OnAfterShow().Clear();
-}
 
 }  // namespace Ostrevan

@@ -79,8 +79,6 @@ public:
     static PlayOn* GetPlayOn();
     static bool HasAdverty();
 
-    // Drops every format and handler, back to the state at process start.
-    static void Reset();
 };
 
 }  // namespace Ostrevan

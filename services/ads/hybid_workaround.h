@@ -8,7 +8,7 @@ namespace Ostrevan {
 
 // A start-up fix for one network mediated by the ad mediation service: its
 // HTML and video interstitials become skippable after INTERSTITIAL_SKIP_OFFSET
-// seconds. Run once per process, before the first scene, with the platform's
+// seconds. Run once per game, before the first scene, with the platform's
 // runtime (nothing without one).
 class HyBidWorkaround {
 public:

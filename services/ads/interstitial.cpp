@@ -7,18 +7,22 @@
 #include "services/ads/mediation_events.h"
 #include "services/core/kestrune_logger.h"
 #include "services/core/real_time.h"
+#include "services/core/service_layer.h"
 
 namespace Ostrevan {
 
-HandlerList<>& Interstitial::OnBeforeShow() {
-    static HandlerList<> event;
-    return event;
-}
+namespace {
 
-HandlerList<>& Interstitial::OnAfterShow() {
-    static HandlerList<> event;
-    return event;
-}
+struct ShowEvents {
+    HandlerList<> beforeShow;
+    HandlerList<> afterShow;
+};
+
+}  // namespace
+
+HandlerList<>& Interstitial::OnBeforeShow() { return ServiceLayerState::Get<ShowEvents>().beforeShow; }
+
+HandlerList<>& Interstitial::OnAfterShow() { return ServiceLayerState::Get<ShowEvents>().afterShow; }
 
 double Interstitial::Now() { return RealTimeNow(); }
 

@@ -4,17 +4,22 @@
 
 #include "services/ads/ad_formats.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 
 namespace Ostrevan {
 namespace {
 
-std::array<MediationEvents::Format, kAdFormatCount> g_formats;
-HandlerList<> g_sdkInitialized;
-MediationEvents::UnitReward g_reward;
+struct Events {
+    std::array<MediationEvents::Format, kAdFormatCount> formats;
+    HandlerList<> sdkInitialized;
+    MediationEvents::UnitReward reward;
+};
+
+Events& Layer() { return ServiceLayerState::Get<Events>(); }
 
 class MainThreadListener final : public AdMediationListener {
 public:
-    void OnSdkInitialized() override { g_sdkInitialized.Invoke(); }
+    void OnSdkInitialized() override { Layer().sdkInitialized.Invoke(); }
     void OnAdLoaded(AdFormat format, const std::string& unit, const AdInfo& info) override {
         Post([=] { MediationEvents::For(format).loaded.Invoke(unit, info); });
     }
@@ -32,7 +37,7 @@ public:
         Post([=] { MediationEvents::For(format).hidden.Invoke(unit, info); });
     }
     void OnAdReceivedReward(const std::string& unit, const AdReward& reward, const AdInfo& info) override {
-        Post([=] { g_reward.Invoke(unit, reward, info); });
+        Post([=] { Layer().reward.Invoke(unit, reward, info); });
     }
     void OnAdRevenuePaid(AdFormat format, const std::string& unit, const AdInfo& info) override {
         Post([=] { MediationEvents::For(format).revenuePaid.Invoke(unit, info); });
@@ -46,22 +51,9 @@ MainThreadListener g_listener;
 
 }  // namespace
 
-MediationEvents::Format& MediationEvents::For(AdFormat format) { return g_formats[AdFormatIndex(format)]; }
-HandlerList<>& MediationEvents::SdkInitialized() { return g_sdkInitialized; }
-MediationEvents::UnitReward& MediationEvents::RewardReceived() { return g_reward; }
+MediationEvents::Format& MediationEvents::For(AdFormat format) { return Layer().formats[AdFormatIndex(format)]; }
+HandlerList<>& MediationEvents::SdkInitialized() { return Layer().sdkInitialized; }
+MediationEvents::UnitReward& MediationEvents::RewardReceived() { return Layer().reward; }
 AdMediationListener& MediationEvents::Listener() { return g_listener; }
-
-void MediationEvents::ClearAll() {
-    for (Format& format : g_formats) {
-        format.loaded.Clear();
-        format.loadFailed.Clear();
-        format.displayFailed.Clear();
-        format.displayed.Clear();
-        format.hidden.Clear();
-        format.revenuePaid.Clear();
-    }
-    g_sdkInitialized.Clear();
-    g_reward.Clear();
-}
 
 }  // namespace Ostrevan

@@ -37,8 +37,6 @@ public:
     // What the mediation service is given as its listener.
     static AdMediationListener& Listener();
 
-    // Drops every handler (the end of a session and tests).
-    static void ClearAll();
 };
 
 }  // namespace Ostrevan

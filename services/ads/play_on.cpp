@@ -11,6 +11,7 @@
 #include "services/ads/mediation_events.h"
 #include "services/core/kestrune_logger.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 #include "services/outside/attribution_service.h"
 #include "services/outside/audio_logo_network.h"
 #include "services/outside/outside_services.h"
@@ -21,18 +22,17 @@ namespace {
 
 AudioLogoNetwork* Network() { return Outside().audioLogo; }
 
-HandlerList<> g_initFinished;
-HandlerList<int, const std::string&> g_initFailed;
+struct AudioLogoHandlers {
+    HandlerList<> initFinished;
+    HandlerList<int, const std::string&> initFailed;
+};
+
+AudioLogoHandlers& Handlers() { return ServiceLayerState::Get<AudioLogoHandlers>(); }
 
 }  // namespace
 
-HandlerList<>& AudioLogoEvents::InitializationFinished() { return g_initFinished; }
-HandlerList<int, const std::string&>& AudioLogoEvents::InitializationFailed() { return g_initFailed; }
-void AudioLogoEvents::ClearAll() {
-    g_initFinished.Clear();
-    g_initFailed.Clear();
-}
-
+HandlerList<>& AudioLogoEvents::InitializationFinished() { return Handlers().initFinished; }
+HandlerList<int, const std::string&>& AudioLogoEvents::InitializationFailed() { return Handlers().initFailed; }
 PlayOn::PlayOn() = default;
 
 PlayOn::~PlayOn() { Unsubscribe(); }
@@ -47,8 +47,8 @@ void PlayOn::Initialize() {
         _adUnit->SetLogoPosition(position.playOnLogoAnchor, position.playOnLogoOffsetX, position.playOnLogoOffsetY,
                                  position.playOnLogoSize);
     }
-    _initialized = g_initFinished.Add([this] { OnInitialized(); });
-    _initFailed = g_initFailed.Add([](int code, const std::string& message) {
+    _initialized = Handlers().initFinished.Add([this] { OnInitialized(); });
+    _initFailed = Handlers().initFailed.Add([](int code, const std::string& message) {
         KestruneLogger::Error(
             fmt::format("PlayOn initialization failed with error code {} and message {}", code, message));
     });
@@ -58,15 +58,15 @@ void PlayOn::Initialize() {
     }
     // The network answers on a thread of its own.
     network->SetInitializationListeners(
-        [] { MainThreadDispatcher::Enqueue([] { g_initFinished.Invoke(); }); },
+        [] { MainThreadDispatcher::Enqueue([] { Handlers().initFinished.Invoke(); }); },
         [](int code, const std::string& message) {
-            MainThreadDispatcher::Enqueue([code, message] { g_initFailed.Invoke(code, message); });
+            MainThreadDispatcher::Enqueue([code, message] { Handlers().initFailed.Invoke(code, message); });
         });
     network->Initialize(settings.playOnAPIKey(), settings.iOS_storeID);
 }
 
 void PlayOn::OnInitialized() {
-    g_initFinished.Remove(std::exchange(_initialized, 0));
+    Handlers().initFinished.Remove(std::exchange(_initialized, 0));
     AudioLogoNetwork* network = Network();
     if (network == nullptr) return;
     if (MainThreadDispatcher* dispatcher = MainThreadDispatcher::InstanceOrNull()) {
@@ -150,8 +150,8 @@ void PlayOn::Dispose() {
 
 void PlayOn::Unsubscribe() {
     MediationEvents::For(AdFormat::Interstitial).hidden.Remove(_interstitialHidden);
-    g_initFinished.Remove(_initialized);
-    g_initFailed.Remove(_initFailed);
+    Handlers().initFinished.Remove(_initialized);
+    Handlers().initFailed.Remove(_initFailed);
     _interstitialHidden = _initialized = _initFailed = 0;
 }
 
@@ -171,15 +171,15 @@ void PlayOnAnchor::Start() {
         GetWorld().Destroy(*this);
         return;
     }
-    g_initFinished.Replace(_link, [this] { Link(); });
+    Handlers().initFinished.Replace(_link, [this] { Link(); });
 }
 
 void PlayOnAnchor::Link() {
-    g_initFinished.Remove(std::exchange(_link, 0));
+    Handlers().initFinished.Remove(std::exchange(_link, 0));
     if (_rt && _canvas) AdsManager::LinkLogoToRectTransform(_anchor, *_rt, *_canvas);
     GetWorld().Destroy(*this);
 }
 
-void PlayOnAnchor::OnDisable() { g_initFinished.Remove(std::exchange(_link, 0)); }
+void PlayOnAnchor::OnDisable() { Handlers().initFinished.Remove(std::exchange(_link, 0)); }
 
 }  // namespace Ostrevan

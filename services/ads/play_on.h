@@ -23,7 +23,6 @@ struct AudioLogoImpression;
 struct AudioLogoEvents {
     static HandlerList<>& InitializationFinished();
     static HandlerList<int, const std::string&>& InitializationFailed();
-    static void ClearAll();
 };
 
 // The audio-logo ad: a small logo with an audio ad, shown automatically after

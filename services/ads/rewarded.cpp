@@ -2,18 +2,22 @@
 
 #include "services/ads/mediation_events.h"
 #include "services/core/kestrune_logger.h"
+#include "services/core/service_layer.h"
 
 namespace Ostrevan {
 
-HandlerList<>& Rewarded::OnBeforeShow() {
-    static HandlerList<> event;
-    return event;
-}
+namespace {
 
-HandlerList<>& Rewarded::OnAfterShow() {
-    static HandlerList<> event;
-    return event;
-}
+struct ShowEvents {
+    HandlerList<> beforeShow;
+    HandlerList<> afterShow;
+};
+
+}  // namespace
+
+HandlerList<>& Rewarded::OnBeforeShow() { return ServiceLayerState::Get<ShowEvents>().beforeShow; }
+
+HandlerList<>& Rewarded::OnAfterShow() { return ServiceLayerState::Get<ShowEvents>().afterShow; }
 
 Rewarded::Rewarded() : FullscreenAdType(kFormat, OnAfterShow()) {
     KestruneLogger::Info("Createing Rewarded Ad");

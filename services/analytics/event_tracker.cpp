@@ -9,6 +9,7 @@
 #include "services/core/kestrune.h"
 #include "services/core/kestrune_logger.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 #include "services/outside/ad_mediation.h"
 #include "services/outside/analytics_service.h"
 #include "services/outside/attribution_service.h"
@@ -24,10 +25,7 @@ struct State {
     std::vector<Subscription> revenue;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ServiceLayerState::Get<State>(); }
 
 AnalyticsService* Analytics() { return Outside().analytics; }
 
@@ -141,10 +139,8 @@ void EventTracker::TrackAdRevenue(const std::string& adUnitId, const AdInfo& adI
 
 std::size_t EventTracker::DeferredCount() { return S().isInitialized ? 0 : S().onInitialized.size(); }
 
-void EventTracker::Reset() { S() = State{}; }
-
-int SingularAdDataSender::IS_COUNT = 0;
-int SingularAdDataSender::RV_COUNT = 0;
+thread_local int SingularAdDataSender::IS_COUNT = 0;
+thread_local int SingularAdDataSender::RV_COUNT = 0;
 
 void SingularAdDataSender::SendAdData(const std::string& adUnitId, const AdInfo& adInfo) {
     if (AttributionService* attribution = Outside().attribution) {
@@ -164,11 +160,6 @@ void SingularAdDataSender::SendAdData(const std::string& adUnitId, const AdInfo&
         ++IS_COUNT;
         if (IS_COUNT == 5 || IS_COUNT == 10) SendAttribution(fmt::format("IS_{}", IS_COUNT));
     }
-}
-
-void SingularAdDataSender::Reset() {
-    IS_COUNT = 0;
-    RV_COUNT = 0;
 }
 
 }  // namespace Ostrevan

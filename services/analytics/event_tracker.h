@@ -34,21 +34,21 @@ public:
 
     // Calls still waiting for the service.
     static std::size_t DeferredCount();
-    static void Reset();
 };
 
 // "Stage 001": the name, a blank and at least three digits.
 std::string StageParameterValue(int stageNum, const std::string& stageName);
 
 // Every paid ad impression to the attribution service, with the IS_5, IS_10,
-// RV_5 and RV_10 milestones of the process.
+// RV_5 and RV_10 milestones of the game.
 class SingularAdDataSender {
 public:
-    static int IS_COUNT;
-    static int RV_COUNT;
+    // Counted on the game's main thread (revenue events are dispatched
+    // there), set back when the layer ends.
+    static thread_local int IS_COUNT;
+    static thread_local int RV_COUNT;
 
     static void SendAdData(const std::string& adUnitId, const AdInfo& adInfo);
-    static void Reset();
 };
 
 }  // namespace Ostrevan

@@ -14,6 +14,7 @@
 #include "services/core/kestrune_logger.h"
 #include "services/core/kestrune_settings.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 #include "services/outside/ad_mediation.h"
 #include "services/outside/attribution_service.h"
 #include "services/outside/outside_services.h"
@@ -23,22 +24,24 @@
 namespace Ostrevan {
 namespace {
 
-std::atomic<InitializationStatus> g_status{InitializationStatus::NotInitialized};
-HandlerList<> g_onKestruneInitialized;
-HandlerList<>::Token g_readyToken = 0;
-std::array<Subscription, kAdFormatCount> g_revenue;
+struct KestruneState {
+    std::atomic<InitializationStatus> status{InitializationStatus::NotInitialized};
+    HandlerList<> onKestruneInitialized;
+    HandlerList<>::Token readyToken = 0;
+    std::array<Subscription, kAdFormatCount> revenue;
+};
+
+KestruneState& K() { return ServiceLayerState::Get<KestruneState>(); }
 
 void InitializeKestrune();
 
-HandlerList<>& AttComplete() {
-    static HandlerList<> event;
-    static const bool installed = [] {
-        event.Add(&InitializeKestrune);
-        return true;
-    }();
-    (void)installed;
-    return event;
-}
+// The layer starts itself once the consent question is answered.
+struct AttCompleteEvent {
+    AttCompleteEvent() { event.Add(&InitializeKestrune); }
+    HandlerList<> event;
+};
+
+HandlerList<>& AttComplete() { return ServiceLayerState::Get<AttCompleteEvent>().event; }
 
 void InitializeAdsManager() {
     AdsManager::PrepareManager();
@@ -49,12 +52,12 @@ void InitializeAdsManager() {
 // On the main thread, once the mediation service is ready.
 void OnMediationReady() {
     for (std::size_t i = 0; i < kAdFormatCount; ++i) {
-        g_revenue[i] = MediationEvents::For(kAdFormats[i].kind).revenuePaid.Subscribe(&SingularAdDataSender::SendAdData);
+        K().revenue[i] = MediationEvents::For(kAdFormats[i].kind).revenuePaid.Subscribe(&SingularAdDataSender::SendAdData);
     }
     MainThreadDispatcher::Enqueue(&InitializeAdsManager);
-    g_status = InitializationStatus::Initialized;
-    g_onKestruneInitialized.Invoke();
-    g_onKestruneInitialized.Clear();
+    K().status = InitializationStatus::Initialized;
+    K().onKestruneInitialized.Invoke();
+    K().onKestruneInitialized.Clear();
 }
 
 void InitializeKestrune() {
@@ -77,7 +80,7 @@ void InitializeKestrune() {
 
     KestruneLogger::Info("Initializing MaxSDK");
     // Called on the mediation service's thread: it only hands over.
-    MediationEvents::SdkInitialized().Replace(g_readyToken, [] { MainThreadDispatcher::Enqueue(&OnMediationReady); });
+    MediationEvents::SdkInitialized().Replace(K().readyToken, [] { MainThreadDispatcher::Enqueue(&OnMediationReady); });
     if (outside.mediation) {
         outside.mediation->SetListener(&MediationEvents::Listener());
         outside.mediation->SetSdkKey(outside.keys.sdkKey);
@@ -92,11 +95,11 @@ void OnTrackingAuthorized(AttAuthorizationStatus status) {
 }
 
 void InitializeImpl() {
-    if (g_status != InitializationStatus::NotInitialized) {
+    if (K().status != InitializationStatus::NotInitialized) {
         KestruneLogger::Warn("Kestrune is already initialized or initializing!");
         return;
     }
-    g_status = InitializationStatus::Initializing;
+    K().status = InitializationStatus::Initializing;
     // Made here, on the main thread, before any service can call back.
     MainThreadDispatcher::Instance();
     Privacy::RequestTrackingAuthorization(&OnTrackingAuthorized);
@@ -104,13 +107,13 @@ void InitializeImpl() {
 
 }  // namespace
 
-InitializationStatus Kestrune::initializationStatus() { return g_status; }
-bool Kestrune::isInitialized() { return g_status == InitializationStatus::Initialized; }
+InitializationStatus Kestrune::initializationStatus() { return K().status; }
+bool Kestrune::isInitialized() { return K().status == InitializationStatus::Initialized; }
 HandlerList<>& Kestrune::OnATTComplete() { return AttComplete(); }
-HandlerList<>& Kestrune::OnKestruneInitialized() { return g_onKestruneInitialized; }
+HandlerList<>& Kestrune::OnKestruneInitialized() { return K().onKestruneInitialized; }
 
 void Kestrune::AfterSceneLoad() {
-    g_status = InitializationStatus::NotInitialized;
+    K().status = InitializationStatus::NotInitialized;
     const KestruneSettings* settings = KestruneSettings::Instance();
     if (settings && settings->initializeOnLaunch) InitializeImpl();
 }
@@ -122,15 +125,6 @@ void Kestrune::Initialize() {
         return;
     }
     InitializeImpl();
-}
-
-void Kestrune::Reset() {
-    g_status = InitializationStatus::NotInitialized;
-    g_onKestruneInitialized.Clear();
-    AttComplete().Clear();
-    AttComplete().Add(&InitializeKestrune);
-    g_readyToken = 0;
-    for (Subscription& revenue : g_revenue) revenue.Reset();
 }
 
 void FacebookInitializer::Initialize() {

@@ -23,13 +23,11 @@ public:
     // Raised once when the start-up has finished; its handlers are dropped then.
     static HandlerList<>& OnKestruneInitialized();
 
-    // Once per process, when the first scene has loaded.
+    // Once per session of the layer, when the first scene has loaded.
     static void AfterSceneLoad();
     // For games that turn initializeOnLaunch off; refused otherwise.
     static void Initialize();
 
-    // Back to the state at process start.
-    static void Reset();
 };
 
 // Starts the social network SDK; its failures are logged and never stop the start-up.

@@ -14,6 +14,7 @@
 #include "engine/resource/resources.h"
 #include "services/core/json_fields.h"
 #include "services/core/kestrune_logger.h"
+#include "services/core/service_layer.h"
 
 namespace Ostrevan {
 namespace {
@@ -21,9 +22,13 @@ namespace {
 constexpr const char* kTypeName = "KestruneSettings";
 constexpr const char* kResourcePath = "KestruneSettings";
 
-std::unique_ptr<KestruneSettings> g_instance;
+struct HeldSettings {
+    std::unique_ptr<KestruneSettings> instance;
+    std::atomic<int> logLevel{-1};
+};
+
+HeldSettings& Held() { return ServiceLayerState::Get<HeldSettings>(); }
 // -1 while no asset is held.
-std::atomic<int> g_logLevel{-1};
 
 bool IsSettingsJson(const nlohmann::json& json) {
     return json.is_object() && json.contains("type") && json["type"] == kTypeName;
@@ -70,8 +75,8 @@ std::vector<KestruneSettings> LoadEverywhere() {
 }
 
 void Hold(const KestruneSettings& settings) {
-    g_instance = std::make_unique<KestruneSettings>(settings);
-    g_logLevel = static_cast<int>(settings.logLevel);
+    Held().instance = std::make_unique<KestruneSettings>(settings);
+    Held().logLevel = static_cast<int>(settings.logLevel);
 }
 
 }  // namespace
@@ -90,7 +95,7 @@ KestruneSettings ReadKestruneSettings(const nlohmann::json& json) {
 }
 
 KestruneSettings* KestruneSettings::Instance() {
-    if (g_instance) return g_instance.get();
+    if (Held().instance) return Held().instance.get();
     int seen = 0;
     auto found = LoadAtPath(seen);
     // A damaged asset at the path was reported already; another elsewhere would not be the one meant.
@@ -100,7 +105,7 @@ KestruneSettings* KestruneSettings::Instance() {
     }
     if (found.size() == 1) {
         Hold(found.front());
-        return g_instance.get();
+        return Held().instance.get();
     }
     // Written directly: the logger itself reads the settings that are missing.
     engine::Log::Error(fmt::format("{}{} Found 0 or multiple {}s in Resources folder. There should only be one.",
@@ -121,19 +126,19 @@ LogLevel KestruneSettings::GetLogLevel() {
 void KestruneSettings::SetLogLevel(LogLevel level) {
     if (KestruneSettings* settings = Instance()) {
         settings->logLevel = level;
-        g_logLevel = static_cast<int>(level);
+        Held().logLevel = static_cast<int>(level);
     }
 }
 
 std::optional<LogLevel> KestruneSettings::LoadedLogLevel() {
-    const int level = g_logLevel.load();
+    const int level = Held().logLevel.load();
     if (level < 0) return std::nullopt;
     return static_cast<LogLevel>(level);
 }
 
 void KestruneSettings::Forget() {
-    g_instance.reset();
-    g_logLevel = -1;
+    Held().instance.reset();
+    Held().logLevel = -1;
 }
 
 void KestruneSettings::Use(const KestruneSettings& settings) { Hold(settings); }

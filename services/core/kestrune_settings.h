@@ -22,7 +22,7 @@ struct KestruneSettings {
     static KestruneSettings* Instance();
     static AdSettings* GetAdSettings();
     static LogLevel GetLogLevel();
-    // For the rest of the process; not stored.
+    // For the rest of the layer's life; not stored.
     static void SetLogLevel(LogLevel level);
 
     // The level of the asset once one is held; nothing before. Any thread;

@@ -6,52 +6,69 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/contract.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "services/core/service_layer.h"
 
 namespace Ostrevan {
 namespace {
 
-std::mutex g_lock;
-std::deque<std::function<void()>> g_commands;
-MainThreadDispatcher* g_instance = nullptr;
+// Dropped with the layer: what was queued for an ended session never runs.
+struct Queue {
+    std::mutex lock;
+    std::deque<std::function<void()>> commands;
+};
+
+Queue& Q() { return ServiceLayerState::Get<Queue>(); }
+
+// The live dispatcher lives in the game's world, across sessions of the layer.
+struct Live {
+    MainThreadDispatcher* instance = nullptr;
+};
+
+MainThreadDispatcher*& LiveInstance() { return engine::Runtime::Current().Get<Live>().instance; }
 
 }  // namespace
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
-    if (g_instance == nullptr) {
+    ENGINE_MAIN_THREAD("MainThreadDispatcher instances");
+    if (LiveInstance() == nullptr) {
         engine::GameObject& host = engine::World::Current().CreateObject("OstrevanMainThreadDispatcher");
         engine::World::Current().DontDestroyOnLoad(host);
         host.AddComponent<MainThreadDispatcher>();
     }
-    return *g_instance;
+    return *LiveInstance();
 }
 
-MainThreadDispatcher* MainThreadDispatcher::InstanceOrNull() { return g_instance; }
+MainThreadDispatcher* MainThreadDispatcher::InstanceOrNull() { return LiveInstance(); }
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) {
     if (!action) return;
-    const std::lock_guard lock(g_lock);
-    g_commands.push_back(std::move(action));
+    Queue& queue = Q();
+    const std::lock_guard lock(queue.lock);
+    queue.commands.push_back(std::move(action));
 }
 
 std::size_t MainThreadDispatcher::Pending() {
-    const std::lock_guard lock(g_lock);
-    return g_commands.size();
+    Queue& queue = Q();
+    const std::lock_guard lock(queue.lock);
+    return queue.commands.size();
 }
 
 void MainThreadDispatcher::ClearQueue() {
-    const std::lock_guard lock(g_lock);
-    g_commands.clear();
+    Queue& queue = Q();
+    const std::lock_guard lock(queue.lock);
+    queue.commands.clear();
 }
 
 void MainThreadDispatcher::Awake() {
-    if (g_instance != nullptr && g_instance != this) {
+    if (LiveInstance() != nullptr && LiveInstance() != this) {
         GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
+    LiveInstance() = this;
 }
 
 void MainThreadDispatcher::Update() {
@@ -61,9 +78,10 @@ void MainThreadDispatcher::Update() {
     for (;;) {
         std::deque<std::function<void()>> batch;
         {
-            const std::lock_guard lock(g_lock);
-            if (g_commands.empty()) return;
-            batch.swap(g_commands);
+            Queue& queue = Q();
+            const std::lock_guard lock(queue.lock);
+            if (queue.commands.empty()) return;
+            batch.swap(queue.commands);
         }
         for (auto& action : batch) {
             // One failing action must not hold back the ones queued after it.
@@ -77,7 +95,7 @@ void MainThreadDispatcher::Update() {
 }
 
 void MainThreadDispatcher::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    if (LiveInstance() == this) LiveInstance() = nullptr;
 }
 
 }  // namespace Ostrevan

@@ -11,7 +11,7 @@ namespace Ostrevan {
 // actions in the order they were enqueued, until the queue is empty, so an
 // action that enqueues another has it run in the same frame. No lock is held
 // while an action runs. One dispatcher
-// per process, on the object "OstrevanMainThreadDispatcher", kept across
+// per game, on the object "OstrevanMainThreadDispatcher", kept across
 // scene loads.
 class MainThreadDispatcher final : public engine::Component {
 public:

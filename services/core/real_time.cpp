@@ -1,5 +1,6 @@
 #include "services/core/real_time.h"
 
+#include "engine/core/contract.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/world.h"
 #include "services/core/main_thread_dispatcher.h"
@@ -20,6 +21,7 @@ double RealTimeNow() {
 }
 
 void AfterRealSeconds(double seconds, std::function<void()> action) {
+    ENGINE_MAIN_THREAD("real-time delays");
     MainThreadDispatcher::Instance().StartRoutine(Delayed(seconds, std::move(action)));
 }
 

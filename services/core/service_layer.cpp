@@ -1,15 +1,8 @@
 #include "services/core/service_layer.h"
 
-#include "services/ads/ads_manager.h"
-#include "services/ads/mediation_events.h"
-#include "services/ads/play_on.h"
 #include "services/analytics/event_tracker.h"
 #include "services/core/kestrune.h"
-#include "services/core/kestrune_settings.h"
-#include "services/core/main_thread_dispatcher.h"
-#include "services/outside/outside_services.h"
 #include "services/privacy/privacy.h"
-#include "services/review/review.h"
 
 namespace Ostrevan {
 
@@ -18,17 +11,13 @@ void StartServiceLayer() {
     EventTracker::AfterSceneLoad();
 }
 
-void EndServiceLayer() {
-    AdsManager::Reset();
-    EventTracker::Reset();
-    SingularAdDataSender::Reset();
-    MediationEvents::ClearAll();
-    AudioLogoEvents::ClearAll();
-    Kestrune::Reset();
-    Privacy::Reset();
-    Review::Reset();
-    KestruneSettings::Forget();
-    MainThreadDispatcher::ClearQueue();
+void EndServiceLayer() { engine::Runtime::Current().Drop<ServiceLayerState>(); }
+
+ServiceLayerState::~ServiceLayerState() {
+    Privacy::CCPA_STRING.clear();
+    Privacy::HAS_ATT_CONSENT = true;
+    SingularAdDataSender::IS_COUNT = 0;
+    SingularAdDataSender::RV_COUNT = 0;
 }
 
 }  // namespace Ostrevan

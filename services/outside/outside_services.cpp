@@ -2,17 +2,18 @@
 
 #include <string_view>
 
+#include "engine/core/runtime.h"
 #include "services/outside/ad_mediation.h"
 #include "services/outside/analytics_service.h"
 #include "services/outside/store.h"
 
 namespace Ostrevan {
-namespace {
-OutsideServices g_services;
+// The game's, in its engine runtime: installed around sessions of the layer,
+// not dropped with one.
+const OutsideServices& Outside() { return engine::Runtime::Current().Get<OutsideServices>(); }
+void InstallOutsideServices(OutsideServices services) {
+    engine::Runtime::Current().Get<OutsideServices>() = std::move(services);
 }
-
-const OutsideServices& Outside() { return g_services; }
-void InstallOutsideServices(OutsideServices services) { g_services = std::move(services); }
 
 std::string_view ErrorCodeName(AdError::Code code) {
     switch (code) {

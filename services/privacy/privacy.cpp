@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "services/core/kestrune_logger.h"
+#include "services/core/service_layer.h"
 #include "services/outside/ad_mediation.h"
 #include "services/outside/outside_services.h"
 #include "services/outside/platform_preferences.h"
@@ -14,8 +15,12 @@
 namespace Ostrevan {
 namespace {
 
-AttAuthorizationStatus g_status = AttAuthorizationStatus::NotDetermined;
-std::function<void(AttAuthorizationStatus)> g_onAppTrackingAllow;
+struct PrivacyState {
+    AttAuthorizationStatus status = AttAuthorizationStatus::NotDetermined;
+    std::function<void(AttAuthorizationStatus)> onAppTrackingAllow;
+};
+
+PrivacyState& P() { return ServiceLayerState::Get<PrivacyState>(); }
 
 // The audience network's options; its failures never stop the start-up.
 template <class... Args>
@@ -31,8 +36,8 @@ void SetDataProcessingOptions(Args&&... args) {
 
 }  // namespace
 
-std::string Privacy::CCPA_STRING;
-bool Privacy::HAS_ATT_CONSENT = true;
+thread_local std::string Privacy::CCPA_STRING;
+thread_local bool Privacy::HAS_ATT_CONSENT = true;
 
 std::string_view AttAuthorizationStatusName(AttAuthorizationStatus status) {
     switch (status) {
@@ -55,25 +60,18 @@ int Privacy::IS_GDPR_APPLICABLE() {
 }
 
 void Privacy::RequestTrackingAuthorization(std::function<void(AttAuthorizationStatus)> callback) {
-    g_onAppTrackingAllow = std::move(callback);
+    P().onAppTrackingAllow = std::move(callback);
     Initialize(AttAuthorizationStatus::Authorized);
 }
 
 void Privacy::Initialize(AttAuthorizationStatus status) {
     KestruneLogger::Info(fmt::format("Initialize {}", AttAuthorizationStatusName(status)));
-    g_status = status;
+    P().status = status;
     HAS_ATT_CONSENT = status == AttAuthorizationStatus::Authorized;
-    if (g_onAppTrackingAllow) g_onAppTrackingAllow(status);
+    if (P().onAppTrackingAllow) P().onAppTrackingAllow(status);
 }
 
-AttAuthorizationStatus Privacy::LastStatus() { return g_status; }
-
-void Privacy::Reset() {
-    CCPA_STRING.clear();
-    HAS_ATT_CONSENT = true;
-    g_status = AttAuthorizationStatus::NotDetermined;
-    g_onAppTrackingAllow = nullptr;
-}
+AttAuthorizationStatus Privacy::LastStatus() { return P().status; }
 
 void PrepareSettings(AttAuthorizationStatus status) {
     Privacy::HAS_ATT_CONSENT = status == AttAuthorizationStatus::Authorized;

@@ -14,8 +14,10 @@ std::string_view AttAuthorizationStatusName(AttAuthorizationStatus status);
 // access, so a consent-management platform that changes them is seen next time.
 class Privacy {
 public:
-    static std::string CCPA_STRING;
-    static bool HAS_ATT_CONSENT;
+    // The game's thread's: set on its main thread, set back when the layer
+    // ends.
+    static thread_local std::string CCPA_STRING;
+    static thread_local bool HAS_ATT_CONSENT;
 
     // "IABTCF_TCString", empty by default.
     static std::string GDPR_STRING();
@@ -27,8 +29,6 @@ public:
     static void Initialize(AttAuthorizationStatus status);
 
     static AttAuthorizationStatus LastStatus();
-    // Back to the values at process start.
-    static void Reset();
 };
 
 // Hands the consent to the ad services and builds CCPA_STRING.

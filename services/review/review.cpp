@@ -4,6 +4,7 @@
 
 #include "services/core/kestrune_logger.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/service_layer.h"
 #include "services/outside/outside_services.h"
 #include "services/outside/store.h"
 
@@ -12,21 +13,25 @@ namespace {
 
 constexpr float kPollSeconds = 0.2f;
 
-bool g_isWorking = false;
-std::unique_ptr<ReviewManager> g_reviewManager;
+struct ReviewState {
+    bool isWorking = false;
+    std::unique_ptr<ReviewManager> reviewManager;
+};
+
+ReviewState& R() { return ServiceLayerState::Get<ReviewState>(); }
 
 ReviewManager* LayerManager() {
-    if (!g_reviewManager && Outside().store) g_reviewManager = Outside().store->CreateReviewManager();
-    return g_reviewManager.get();
+    if (!R().reviewManager && Outside().store) R().reviewManager = Outside().store->CreateReviewManager();
+    return R().reviewManager.get();
 }
 
 // Polls the operations' done flags in real time; the flag is only touched on
 // the main thread.
 engine::Routine ShowReview() {
-    g_isWorking = true;
+    R().isWorking = true;
     ReviewManager* manager = LayerManager();
     if (manager == nullptr) {
-        g_isWorking = false;
+        R().isWorking = false;
         co_return;
     }
     const auto request = manager->RequestReviewFlow();
@@ -36,7 +41,7 @@ engine::Routine ShowReview() {
     }
     if (request->error != ReviewOperation::Error::NoError) {
         KestruneLogger::Error(std::string(ReviewErrorName(request->error)));
-        g_isWorking = false;
+        R().isWorking = false;
         co_return;
     }
     const auto launch = manager->LaunchReviewFlow(request->reviewInfo);
@@ -47,27 +52,22 @@ engine::Routine ShowReview() {
     if (launch->error != ReviewOperation::Error::NoError) {
         KestruneLogger::Error(std::string(ReviewErrorName(launch->error)));
     }
-    g_isWorking = false;
+    R().isWorking = false;
 }
 
 }  // namespace
 
 void Review::RequestReview() {
-    if (g_isWorking) {
+    if (R().isWorking) {
         KestruneLogger::Warn("Review is already working");
         return;
     }
     MainThreadDispatcher::Instance().StartRoutine(ShowReview());
 }
 
-bool Review::IsWorking() { return g_isWorking; }
+bool Review::IsWorking() { return R().isWorking; }
 
-void Review::Reset() {
-    g_isWorking = false;
-    g_reviewManager.reset();
-}
-
-CustomReviewManager* CustomReviewManager::instance = nullptr;
+thread_local CustomReviewManager* CustomReviewManager::instance = nullptr;
 
 void CustomReviewManager::Awake() {
     if (instance == nullptr) instance = this;

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "engine/core/fnv_hash.h"
 #include "engine/core/random.h"
+#include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
@@ -85,6 +87,27 @@ TEST(Determinism, TheSameSeedGivesTheSameOutcome) {
     const std::uint64_t first = RunScriptedScene(7);
     EXPECT_EQ(first, RunScriptedScene(7));
     EXPECT_NE(first, RunScriptedScene(8));  // the seed does reach the scene
+}
+
+// Each game on a thread of its own, with its own runtime, while the other
+// runs: neither the random source nor the scene of one reaches the other.
+TEST(Determinism, TwoScenesOnTwoThreadsEndAsEachAlone) {
+    const std::uint64_t aloneA = RunScriptedScene(7);
+    const std::uint64_t aloneB = RunScriptedScene(8);
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::thread first([&] {
+        OwnRuntime runtime;
+        a = RunScriptedScene(7);
+    });
+    std::thread second([&] {
+        OwnRuntime runtime;
+        b = RunScriptedScene(8);
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(a, aloneA);
+    EXPECT_EQ(b, aloneB);
 }
 
 }  // namespace

@@ -23,9 +23,6 @@ namespace game::testing_support {
 class BoardAdsTest : public BoardTest {
 protected:
     BoardAdsTest() {
-        // Earlier board tests pay rewards with no layer running, and the layer
-        // keeps such events for when it starts: begin from a fresh process's.
-        Ostrevan::EndServiceLayer();
         // Parameterised names hold a '/'.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');

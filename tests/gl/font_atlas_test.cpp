@@ -158,7 +158,7 @@ void ExpectSameAtlas(const FontAtlas& atlas, const FontAtlas& baked) {
 class FontAtlasCache : public FontAtlasTest {
 protected:
     void SetUp() override {
-        engine::Log::Reset();
+        engine::Log::ClearCapture();
         // A font of our own, so that the test can make it change.
         std::filesystem::copy_file(DefaultFontPath(), _ttf);
     }
@@ -217,13 +217,13 @@ TEST_F(FontAtlasCache, DamagedOrOutOfDateIsBakedAgainAndRewritten) {
         SCOPED_TRACE(c.name);
         Write(_cache, good);
         c.spoil();
-        engine::Log::Reset();
+        engine::Log::ClearCapture();
         const auto atlas = Load();
         ASSERT_NE(atlas, nullptr);
         ExpectSameAtlas(*atlas, *_font);
         EXPECT_TRUE(engine::Log::Contains("out of date or damaged; baked again"));
         // Rewritten: the next start reads it.
-        engine::Log::Reset();
+        engine::Log::ClearCapture();
         Load();
         EXPECT_FALSE(engine::Log::Contains("baked again"));
     }

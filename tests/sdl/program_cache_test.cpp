@@ -44,7 +44,7 @@ protected:
         SdlWindowTest::SetUp();
         if (IsSkipped()) return;
         _file = _dir / "programs.cache";
-        engine::Log::Reset();
+        engine::Log::ClearCapture();
         GLint formats = 0;
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         if (formats == 0) GTEST_SKIP() << "this driver keeps no program binaries";
@@ -106,7 +106,7 @@ TEST_F(ProgramCacheTest, ADamagedOrForeignCacheIsBuiltAgainAndRewritten) {
         SCOPED_TRACE(c.name);
         Write(_file, good);
         c.spoil();
-        engine::Log::Reset();
+        engine::Log::ClearCapture();
         EXPECT_FALSE(BuildOnce(kFragment, c.driver));
         EXPECT_TRUE(engine::Log::Contains("built again"));
         // Rewritten: the next start loads it.

@@ -1,15 +1,20 @@
 #include <atomic>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <thread>
 #include <vector>
 
+#include "engine/core/contract.h"
+#include "engine/core/runtime.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics/event_tracker.h"
 #include "services/core/kestrune.h"
 #include "services/core/main_thread_dispatcher.h"
+#include "services/core/real_time.h"
 #include "services/privacy/privacy.h"
 #include "services_fixture.h"
+#include "tests/support/off_main_thread.h"
 
 namespace Ostrevan {
 namespace {
@@ -97,8 +102,11 @@ TEST_F(ServicesTest, DispatcherRunsWorkerActionsOnTheMainThreadInOrder) {
     constexpr int kThreads = 4;
     constexpr int kEach = 200;
     std::vector<std::thread> workers;
+    engine::Runtime& game = engine::Runtime::Current();
     for (int t = 0; t < kThreads; ++t) {
+        // A service's thread, as the sandbox's are, enqueues into its game's queue.
         workers.emplace_back([&, t] {
+            engine::RuntimeScope scope(game);
             for (int i = 0; i < kEach; ++i) {
                 MainThreadDispatcher::Enqueue([&, value = t * kEach + i] {
                     if (std::this_thread::get_id() != mainThread) offMain = true;
@@ -150,6 +158,25 @@ TEST_F(ServicesTest, OneDispatcherPerProcessKeptAcrossSceneLoads) {
     EXPECT_EQ(world.Find("Extra"), nullptr);
     EXPECT_EQ(MainThreadDispatcher::InstanceOrNull(), &first);
 }
+
+#if ENGINE_DEBUG_CONTRACTS
+// A service thread may only enqueue; what starts the dispatcher's work is the
+// game's main thread's.
+TEST_F(ServicesTest, TheDispatchersMainThreadEntriesAbortOnAServiceThread) {
+    const struct {
+        const char* name;
+        std::function<void()> use;
+        const char* what;
+    } cases[] = {
+        {"instance", [] { MainThreadDispatcher::Instance(); }, "MainThreadDispatcher instances"},
+        {"real-time delay", [] { AfterRealSeconds(1.0, [] {}); }, "real-time delays"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ExpectAbortsOffTheMainThread(c.use, c.what);
+    }
+}
+#endif
 
 struct ConsentCase {
     AttAuthorizationStatus status;

@@ -1,35 +1,25 @@
 // Tests share one process when run whole (the shuffled CI run does), so each
-// starts from what a fresh process has instead of what the last test left:
-// a test passes alone, in any order, or not at all.
+// runs on an engine runtime of its own, made before the test and gone after
+// it: a test passes alone, in any order, or not at all, and no state a later
+// change adds to the runtime can leak from one test into the next.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <dlfcn.h>
 #endif
 
-#include "engine/audio/audio_backend.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/screen.h"
-#include "engine/core/time.h"
-#include "engine/haptics/haptics.h"
-#include "engine/prefs/prefs.h"
-#include "engine/resource/resources.h"
+#include "engine/core/runtime.h"
 #include "tests/support/gl_driver.h"
 
 namespace {
 
-class FreshProcessState : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo& /*test*/) override {
-        engine::Resources::Reset();
-        engine::Prefs::Close();
-        engine::Log::Reset();
-        engine::Screen::Reset();
-        engine::Random::Reset();
-        engine::WallClock::UseReal();
-        engine::Audio::SetBackend(nullptr);
-        engine::Haptics::SetBackend(nullptr);
-    }
+class RuntimePerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& /*test*/) override { _runtime.emplace(); }
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override { _runtime.reset(); }
+
+    std::optional<engine::OwnRuntime> _runtime;
 };
 
 // Only binaries that can open a window (SDL is linked in) load the driver.
@@ -44,7 +34,9 @@ void KeepGlDriverMapped() {
 
 int main(int argc, char** argv) {
     KeepGlDriverMapped();
+    // What runs outside a test (suite set-up and tear-down) has one of its own.
+    engine::OwnRuntime outsideTests;
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RuntimePerTest);
     return RUN_ALL_TESTS();
 }
