@@ -36,7 +36,7 @@ private:
         VoiceId id = 0;
         float scale = 1.0f;
     };
-    VoiceId Start(const std::shared_ptr<const AudioClip>& what, float scale, bool looping, bool oneShot);
+    VoiceId StartVoice(const std::shared_ptr<const AudioClip>& what, float scale, bool looping, bool oneShot);
     void Forget();
 
     float _volume = 1.0f;
