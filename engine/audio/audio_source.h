@@ -29,7 +29,6 @@ public:
 protected:
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     struct Voice {

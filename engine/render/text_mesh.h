@@ -23,9 +23,6 @@ public:
     glm::vec4 color{1.0f};
     // Where the origin sits on the block of text: MiddleCenter centres it.
     TextAlignment alignment = TextAlignment::MiddleCenter;
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 };
 
 }  // namespace engine

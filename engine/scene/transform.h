@@ -110,9 +110,6 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     friend class World;
 

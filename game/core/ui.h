@@ -190,9 +190,6 @@ public:
     void OnPointerUp(engine::PointerEventData& event) override {
         if (OnUpHandler) OnUpHandler(event);
     }
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 };
 
 // A screen or popup class may name its template; otherwise the caller does.

@@ -16,9 +16,6 @@ class TNT final : public engine::Component {
 public:
     void Boom();
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     engine::LayerMask _mask = kEnemyMask;
 };
@@ -32,9 +29,6 @@ public:
     bool IsOpen() const { return _isOpen; }
 
     void OnTriggerEnter(engine::Collider& other) override;
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     engine::Transform* Lid();

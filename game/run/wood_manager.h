@@ -31,7 +31,6 @@ public:
 
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     void MoveFace(float y);
