@@ -41,15 +41,7 @@ protected:
 
     // A save at `level` with every kind of cell content, then the merge view.
     void Open(int level, const std::string& board) {
-        engine::Prefs::DeleteAll();
-        engine::Prefs::SetInt(game::PrefKeys::Level, level);
-        engine::Prefs::SetInt(game::PrefKeys::TutorialDone, 2);
-        engine::Prefs::SetInt(game::PrefKeys::HighLevel, 16);
-        engine::Prefs::SetInt(game::PrefKeys::Coin, 640);
-        engine::Prefs::SetString(game::PrefKeys::UnitData, board);
-        world = std::make_unique<engine::World>("Game");
-        game::RegisterAssets();
-        game::LoadGameScene(*world);
+        LoadSave({.level = level, .highLevel = 16, .coin = 640, .board = board});
         Run(2);
         if (level > 0) game::Managers::Game()->GameScene()->CloseLobbyUI();
         Run(40);
