@@ -14,6 +14,25 @@ function(mergelane_include_view out folder)
   set(${out} "${view}" PARENT_SCOPE)
 endfunction()
 
+# The view a layer publishes when it keeps headers of its own in `internal/`
+# at its top: a folder holding a link to every other entry of the layer's
+# folder, so that its dependents find no "<layer>/internal/...". A new entry
+# at the top of the layer is linked at the next configure.
+function(mergelane_published_view out folder)
+  string(REPLACE "/" "_" key "${folder}")
+  set(view "${CMAKE_BINARY_DIR}/include_views/${key}_published")
+  set(root "${view}/${folder}")
+  file(MAKE_DIRECTORY "${root}")
+  file(GLOB entries RELATIVE "${CMAKE_SOURCE_DIR}/${folder}" LIST_DIRECTORIES true CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/${folder}/*")
+  foreach(entry IN LISTS entries)
+    if(NOT entry STREQUAL "internal" AND NOT IS_SYMLINK "${root}/${entry}")
+      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}/${entry}" "${root}/${entry}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} "${view}" PARENT_SCOPE)
+endfunction()
+
 # Lets `target` include the headers of `folder` (a path under the source root)
 # without linking a layer there, as a test that builds one file of the app in.
 function(mergelane_see target folder)
@@ -24,19 +43,28 @@ endfunction()
 # One static library per layer. Sources are globbed per layer folder so that
 # adding a file never needs an edit of a shared list. A layer without sources
 # yet is an interface library, so that its dependents already link against it.
+# Headers under the layer's `internal/` are its own sources' alone (and those of
+# a test that asks with mergelane_see).
 function(mergelane_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   mergelane_include_view(view "${folder}")
+  set(published "${view}")
+  if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/internal")
+    mergelane_published_view(published "${folder}")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${view}")
+    if(NOT published STREQUAL view)
+      target_include_directories(${name} PRIVATE "${view}")
+    endif()
+    target_include_directories(${name} PUBLIC "${published}")
     target_link_libraries(${name} PUBLIC ${L_DEPS})
     mergelane_warnings(${name})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${view}")
+    target_include_directories(${name} INTERFACE "${published}")
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
 endfunction()

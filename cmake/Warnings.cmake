@@ -1,8 +1,10 @@
 # Warnings are on for our own code in every build type; third-party headers
 # come in as SYSTEM. MERGELANE_WERROR makes them errors.
 function(mergelane_warnings target)
+  # -Woverloaded-virtual: a member that hides a virtual of its base by name
+  # (a component's own Start(...) hiding the lifecycle hook) is refused.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
-    -Wno-missing-field-initializers)
+    -Woverloaded-virtual -Wno-missing-field-initializers)
   # GCC 12 at -O3 reports overlapping copies inside libstdc++'s string
   # concatenation that cannot happen (a known false positive of that version)
   # at every `"text" + std::string` of a Release build. AddressSanitizer still

@@ -57,7 +57,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     friend class AnimationSystem;

@@ -30,8 +30,8 @@ void AudioSource::SetVolume(float volume) {
     for (const Voice& voice : _voices) backend->SetVolume(voice.id, _volume * voice.scale);
 }
 
-VoiceId AudioSource::Start(const std::shared_ptr<const AudioClip>& what, float scale, bool looping,
-                           bool oneShot) {
+VoiceId AudioSource::StartVoice(const std::shared_ptr<const AudioClip>& what, float scale, bool looping,
+                                bool oneShot) {
     AudioBackend* backend = Audio::Backend();
     if (backend == nullptr || what == nullptr) return 0;
     Forget();
@@ -49,11 +49,11 @@ void AudioSource::Play() {
         backend->Stop(_main);
         std::erase_if(_voices, [&](const Voice& voice) { return voice.id == _main; });
     }
-    _main = Start(clip, 1.0f, loop, false);
+    _main = StartVoice(clip, 1.0f, loop, false);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {
-    Start(shot, std::max(volumeScale, 0.0f), false, true);
+    StartVoice(shot, std::max(volumeScale, 0.0f), false, true);
 }
 
 void AudioSource::Stop() {

@@ -29,14 +29,13 @@ public:
 protected:
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     struct Voice {
         VoiceId id = 0;
         float scale = 1.0f;
     };
-    VoiceId Start(const std::shared_ptr<const AudioClip>& what, float scale, bool looping, bool oneShot);
+    VoiceId StartVoice(const std::shared_ptr<const AudioClip>& what, float scale, bool looping, bool oneShot);
     void Forget();
 
     float _volume = 1.0f;

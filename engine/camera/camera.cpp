@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/screen.h"
-#include "engine/scene/component_registry.h"
+#include "engine/internal/scene/component_registry.h"
 #include "engine/scene/world.h"
 
 namespace engine {

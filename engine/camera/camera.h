@@ -50,7 +50,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     static std::vector<Camera*> InSceneWhere(bool (*wanted)(const Camera&));

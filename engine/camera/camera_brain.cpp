@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/camera.h"
-#include "engine/scene/component_registry.h"
+#include "engine/internal/scene/component_registry.h"
 
 namespace engine {
 namespace {

@@ -46,7 +46,6 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     struct Blend {

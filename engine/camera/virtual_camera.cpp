@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/scene/component_registry.h"
+#include "engine/internal/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {

@@ -34,9 +34,6 @@ class VirtualCameraExtension : public Component {
 public:
     virtual void PostPipelineStage(VirtualCamera& camera, CameraStage stage, CameraState& state,
                                    float deltaTime) = 0;
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 };
 
 // A camera placement the brain on the main camera can show. Of the active
@@ -64,7 +61,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     void RunHooks(const std::vector<VirtualCameraExtension*>& hooks, CameraStage stage, CameraState& state,

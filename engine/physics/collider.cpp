@@ -1,6 +1,6 @@
 #include "engine/physics/collider.h"
 
-#include "engine/physics/overlap_index.h"
+#include "engine/internal/physics/overlap_index.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scene/world.h"
 

@@ -32,7 +32,6 @@ protected:
     // Final: registration with the world's physics must not be skipped.
     void Awake() final;
     void OnDestroy() final;
-    bool TakesFrameSteps() const override { return false; }
 
     // Subclasses call it whenever their box changes in their own space.
     void BoxChanged();

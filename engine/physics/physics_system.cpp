@@ -7,9 +7,15 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/internal/physics/overlap_index.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
+
+PhysicsSystem::PhysicsSystem(World& /*world*/) : _overlaps(std::make_unique<OverlapIndex>()) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
 void PhysicsSystem::Add(Collider& collider) {
     // Colliders of objects made inactive wake late; keep creation order anyway.
     auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider,
@@ -18,14 +24,14 @@ void PhysicsSystem::Add(Collider& collider) {
                                });
     if (at != _colliders.end() && *at == &collider) return;
     _colliders.insert(at, &collider);
-    collider._index = &_overlaps;
-    _overlaps.Rebuild();
+    collider._index = _overlaps.get();
+    _overlaps->Rebuild();
 }
 
 void PhysicsSystem::Remove(Collider& collider) {
     std::erase(_colliders, &collider);
     collider._index = nullptr;
-    _overlaps.Rebuild();
+    _overlaps->Rebuild();
 }
 
 void PhysicsSystem::Add(Rigidbody& body) {
@@ -59,7 +65,7 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const glm::vec3& center,
                                                  LayerMask layerMask) const {
     const Bounds box = Bounds::FromCenter(center, glm::abs(halfExtents));
     std::vector<Collider*> found;
-    _overlaps.Query(_colliders, box, layerMask, found);
+    _overlaps->Query(_colliders, box, layerMask, found);
     std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->CreationOrder() < b->CreationOrder(); });
     return found;
@@ -94,7 +100,7 @@ void PhysicsSystem::FindTouching(std::vector<Contact>& touching) {
     for (Collider* mover : _moving) {
         if (!mover->IsLive()) continue;
         near.clear();
-        _overlaps.Query(_colliders, mover->WorldBounds(), kAllLayers, near, true);
+        _overlaps->Query(_colliders, mover->WorldBounds(), kAllLayers, near, true);
         const GameObject& object = mover->GetGameObject();
         const std::uint64_t order = mover->CreationOrder();
         for (Collider* other : near) {

@@ -2,17 +2,18 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/overlap_index.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
+class OverlapIndex;
 class Rigidbody;
 
 struct RaycastHit {
@@ -28,7 +29,8 @@ class PhysicsSystem final : public WorldSystem {
 public:
     static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
-    explicit PhysicsSystem(World& /*world*/) {}
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
 
     // The nearest collider on `layerMask` that the ray enters within
     // `maxDistance`; on equal distances the older collider. Trigger volumes
@@ -78,7 +80,7 @@ private:
     static void Deliver(Collider& receiver, Collider& other);
 
     std::vector<Collider*> _colliders;  // by creation order
-    mutable OverlapIndex _overlaps;  // a cache of _colliders for box queries
+    std::unique_ptr<OverlapIndex> _overlaps;  // a cache of _colliders for box queries
     std::vector<Rigidbody*> _bodies;
     std::vector<PairKey> _touching;  // sorted; pairs that overlapped at the last step
     std::uint64_t _step = 0;

@@ -12,7 +12,6 @@ class Rigidbody final : public Component {
 protected:
     void Awake() override;
     void OnDestroy() override;
-    bool TakesFrameSteps() const override { return false; }
 };
 
 }  // namespace engine

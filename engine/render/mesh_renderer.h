@@ -31,9 +31,6 @@ public:
     // changing it leaves every other user of the shared material alone.
     Material& MaterialInstance();
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     std::shared_ptr<const Mesh> _mesh;
     std::shared_ptr<const Material> _shared;

@@ -32,9 +32,6 @@ public:
     // Among see-through items at the same depth, higher draws later.
     int sortingOrder = 0;
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     std::shared_ptr<const Sprite> _sprite;
 };

@@ -32,9 +32,6 @@ public:
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     // Drawn over the whole 3D view, after it: nothing in the world hides it.
     bool onTop = false;
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 };
 
 }  // namespace engine

@@ -108,6 +108,12 @@ void Resources::RegisterTemplate(Template t) {
     store.templates[name] = std::make_shared<Template>(std::move(t));
 }
 
+std::vector<std::string> Resources::TemplateNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : State().templates) names.push_back(entry.first);
+    return names;
+}
+
 bool Resources::HasLoader(std::type_index kind) { return State().loaders.contains(kind); }
 
 std::size_t Resources::LoadCount() { return State().loadCount; }

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,8 @@ public:
 
     // By t.name; a second registration replaces the first.
     static void RegisterTemplate(Template t);
+    // Every registered template's name, in name order.
+    static std::vector<std::string> TemplateNames();
 
     // The asset of kind T at `path`, or nothing.
     template <class T>

@@ -21,6 +21,8 @@ class World;
 //   Start      once, before its first Update;
 //   Update     every frame while active and enabled; LateUpdate after routines
 //              and tweens;
+// (a class that overrides none of Start, Update and LateUpdate stays out of
+// the frame steps, so passive components cost the frame nothing);
 //   OnDisable  when it stops being active and enabled;
 //   OnDestroy  at the end of the frame in which it was destroyed.
 // and, while active and enabled, between frames:
@@ -67,16 +69,24 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Transforms and other passive components stay out of the frame steps.
-    virtual bool TakesFrameSteps() const { return true; }
-
 private:
     friend class GameObject;
     friend class World;
 
+    // Whether T, or a class between it and Component, overrides a frame step.
+    // Asked here, where the hooks are accessible: an override that T keeps
+    // private or protected makes the name inaccessible, and counts too.
+    template <class T>
+    static constexpr bool kStepsFrames = !requires {
+        requires std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+        requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    };
+
     GameObject* _gameObject = nullptr;
     ComponentType _type = 0;
     bool _enabled = true;
+    bool _steps = false;  // set from kStepsFrames when attached
     bool _awoken = false;
     bool _started = false;
     bool _destroyPending = false;

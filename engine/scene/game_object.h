@@ -48,6 +48,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         component->_type = ComponentTypeOf<T>();
+        component->_steps = Component::kStepsFrames<T>;
         T& added = *component;
         Attach(std::move(component));
         return added;

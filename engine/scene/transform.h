@@ -115,9 +115,6 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     // How far from 1 a squared length may be and still count as a unit
     // quaternion's: a few rounding steps of a normalised one.

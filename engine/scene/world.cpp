@@ -86,7 +86,7 @@ void World::AddRoot(Transform& transform) { _roots.push_back(&transform); }
 void World::RemoveRoot(Transform& transform) { std::erase(_roots, &transform); }
 
 void World::OnAttached(Component& component) {
-    if (component.TakesFrameSteps()) _stepped.push_back(&component);
+    if (component._steps) _stepped.push_back(&component);
     if (!component._gameObject->ActiveInHierarchy()) return;  // wakes when activated
     if (_constructionDepth > 0) {
         _pendingAwake.emplace_back(&component);
@@ -249,7 +249,7 @@ void World::DestroyNow(GameObject& object) {
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         for (const auto& component : (*it)->_components) {
-            if (component->TakesFrameSteps()) {
+            if (component->_steps) {
                 std::replace(_stepped.begin(), _stepped.end(), component.get(),
                              static_cast<Component*>(nullptr));
             }

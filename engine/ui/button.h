@@ -58,7 +58,6 @@ protected:
     void Awake() override;
     void OnEnable() override { ApplyTint(); }
     void OnDisable() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     void ApplyTint();

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/screen.h"
-#include "engine/scene/component_registry.h"
+#include "engine/internal/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/event_system.h"

@@ -24,9 +24,6 @@ public:
     // Scale mode, reference resolution and match settings, so that popups
     // scale like the screen they open over.
     void CopyFrom(const CanvasScaler& other);
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 };
 
 // A screen-space layer drawn over the 3D view. Root canvases cover the screen
@@ -49,7 +46,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     Canvas* ParentCanvas() const;

@@ -1,7 +1,7 @@
 #include "engine/ui/event_system.h"
 
 #include "engine/input/input.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/internal/ui/ui_layout.h"
 
 namespace engine {
 namespace {

@@ -32,7 +32,6 @@ public:
 
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     glm::vec4 _stateTint{1.0f};

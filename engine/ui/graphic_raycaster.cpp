@@ -2,7 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/internal/ui/ui_layout.h"
 
 namespace engine {
 

@@ -18,7 +18,6 @@ public:
 
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 };
 
 }  // namespace engine

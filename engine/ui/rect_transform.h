@@ -75,9 +75,6 @@ public:
     glm::vec2 LayoutIn(glm::vec2 parentMin, glm::vec2 parentSize) const;
     glm::vec2 LayoutAsRoot(float scale) const;
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     // ForceUpdate, returning this rectangle's size.
     glm::vec2 LayoutChain() const;

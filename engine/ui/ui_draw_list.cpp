@@ -6,7 +6,7 @@
 #include "engine/core/screen.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/internal/ui/ui_layout.h"
 
 namespace engine {
 namespace {

@@ -18,7 +18,6 @@ public:
 protected:
     // Caches the plate's renderer and registers with the game manager.
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     engine::Ref<engine::SpriteRenderer> _mySpriteRnderer;

@@ -41,9 +41,6 @@ public:
     bool SelectFloorShown() const;
     const engine::TextMesh* LevelText() const { return _levelText.Get(); }
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     engine::Ref<engine::TextMesh> _levelText;
     engine::Ref<Unit> _myUnit;

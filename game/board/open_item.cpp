@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "game/board/unit_manager.h"
+#include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/core/sound.h"
@@ -11,15 +12,6 @@
 #include "game/core/game_flow.h"
 
 namespace game {
-namespace {
-
-engine::MeshRenderer* ChildRenderer(engine::Transform& transform, std::size_t index) {
-    engine::Transform* child = transform.GetChild(index);
-    return child != nullptr ? child->GetGameObject().GetComponent<engine::MeshRenderer>() : nullptr;
-}
-
-}  // namespace
-
 int OpenItem::DrawLevel(Define::ItemType type, int highLevel, int spawnLevel) {
     // Integer draws exclude their upper bound, and an empty range gives its
     // lower bound: a normal box past its range gives the spawn level.
@@ -31,8 +23,8 @@ int OpenItem::DrawLevel(Define::ItemType type, int highLevel, int spawnLevel) {
 
 void OpenItem::SetItemData(Define::ItemType type) {
     if (!_isSetting) {
-        _myMR1 = ChildRenderer(GetTransform(), 0);
-        _myMR2 = ChildRenderer(GetTransform(), 1);
+        _myMR1 = Util::ChildComponent<engine::MeshRenderer>(&GetTransform(), 0);
+        _myMR2 = Util::ChildComponent<engine::MeshRenderer>(&GetTransform(), 1);
         _isSetting = true;
     }
     _myType = type;

@@ -30,7 +30,6 @@ public:
 protected:
     // Every activation pops the box up, also when the pool hands it out again.
     void OnEnable() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     Define::ItemType _myType = Define::ItemType::Normal;

@@ -41,7 +41,6 @@ public:
 
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     engine::Routine CountDown();

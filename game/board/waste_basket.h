@@ -6,8 +6,6 @@ namespace game {
 
 // Marks the sell bin: a unit dropped on it is sold.
 class WasteBasket : public engine::Component {
-protected:
-    bool TakesFrameSteps() const override { return false; }
 };
 
 }  // namespace game

@@ -115,6 +115,13 @@ public:
     // The object form: the child object so named, or nothing.
     static engine::GameObject* FindChild(engine::GameObject* go, std::string_view name = {},
                                          bool recursive = false);
+
+    // The T on the child at `index` of `parent`, or nothing (also for no parent).
+    template <class T>
+    static T* ChildComponent(const engine::Transform* parent, std::size_t index) {
+        engine::Transform* child = parent != nullptr ? parent->GetChild(index) : nullptr;
+        return child != nullptr ? child->GetGameObject().GetComponent<T>() : nullptr;
+    }
 };
 
 // Small operations on engine types that the game's wiring shares.

@@ -58,7 +58,6 @@ private:
 class EventSystemObject final : public engine::Component {
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 };
 
 // Registers the object templates the application core makes by name.

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -21,41 +22,10 @@
 #include "engine/ui/pointer_events.h"
 #include "game/core/define.h"
 
-namespace game::ui_enum {
-
-constexpr std::size_t Count(std::string_view list) {
-    std::size_t count = 1;
-    for (char c : list) count += c == ',';
-    return count;
-}
-
-constexpr std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.remove_suffix(1);
-    return text;
-}
-
-template <std::size_t N>
-constexpr std::array<std::string_view, N> Split(std::string_view list) {
-    std::array<std::string_view, N> names{};
-    for (std::size_t i = 0; i < N; ++i) {
-        const std::size_t comma = list.find(',');
-        names[i] = Trim(list.substr(0, comma));
-        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
-    }
-    return names;
-}
-
-}  // namespace game::ui_enum
-
 // Declares, inside a screen class, an enumeration whose member names are the
 // names of the widgets it binds; UI_Base::Bind reads the names back, so the
 // list is written once. Members take the values 0, 1, 2, ...
-#define UI_ENUM(Name, ...)                                                       \
-    enum class Name { __VA_ARGS__ };                                             \
-    friend constexpr auto UiEnumNames(Name) {                                    \
-        return ::game::ui_enum::Split<::game::ui_enum::Count(#__VA_ARGS__)>(#__VA_ARGS__); \
-    }
+#define UI_ENUM(Name, ...) ENGINE_NAMED_NESTED_ENUM(Name, __VA_ARGS__)
 
 namespace game {
 
@@ -74,7 +44,7 @@ public:
     // it, inactive objects included. A kind binds once per screen.
     template <class T, class E>
     bool Bind() {
-        static constexpr auto names = UiEnumNames(E{});
+        static constexpr auto names = engine::EnumNames<E>();
         return BindNames<T>(names);
     }
 
@@ -190,9 +160,6 @@ public:
     void OnPointerUp(engine::PointerEventData& event) override {
         if (OnUpHandler) OnUpHandler(event);
     }
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 };
 
 // A screen or popup class may name its template; otherwise the caller does.

@@ -6,24 +6,16 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
+#include "game/core/define.h"
 #include "game/core/managers.h"
 #include "game/core/resources.h"
 #include "game/flow/game_manager.h"
 
 namespace game {
-namespace {
-
-engine::MeshRenderer* RendererOfChild(engine::Transform& parent, std::size_t index) {
-    engine::Transform* child = parent.GetChild(index);
-    return child != nullptr ? child->GetGameObject().GetComponent<engine::MeshRenderer>() : nullptr;
-}
-
-}  // namespace
-
 void BackgroundManager::Awake() {
     if (GameManager* flow = Managers::Game()) flow->SetBackground(*this);
-    _floorMR = RendererOfChild(GetTransform(), 1);
-    _treeMR = RendererOfChild(GetTransform(), 2);
+    _floorMR = Util::ChildComponent<engine::MeshRenderer>(&GetTransform(), 1);
+    _treeMR = Util::ChildComponent<engine::MeshRenderer>(&GetTransform(), 2);
 }
 
 void BackgroundManager::BGSetting(int level) {

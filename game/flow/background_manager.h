@@ -21,7 +21,6 @@ public:
 protected:
     // Registers with the game manager and finds the floor (child 1) and trees (child 2).
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     engine::Ref<engine::MeshRenderer> _floorMR;

@@ -17,26 +17,22 @@ public:
 protected:
     // Registers the camera; all but the lobby camera start switched off.
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 };
 
 // Markers that register a camera without switching it off first.
 class MergeCam final : public engine::Component {
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 };
 
 class RushCam final : public engine::Component {
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 };
 
 class BossCam final : public engine::Component {
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 };
 
 // Pins the rush camera sideways: after the body stage its x is always

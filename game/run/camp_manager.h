@@ -16,9 +16,6 @@ class Camp final : public engine::Component {
 public:
     void SetMesh(int campLevel);
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     engine::Ref<engine::MeshRenderer> _myMF;
     bool _isSetting = false;

@@ -48,7 +48,6 @@ public:
     static int EffectVariant(int level) { return (level / 10) % 3; }
 
 protected:
-    bool TakesFrameSteps() const override { return false; }
 
     virtual void Die();
     void Setting();

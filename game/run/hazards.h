@@ -17,9 +17,6 @@ class TNT final : public LaneCharge {
 public:
     void Boom() override;
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     engine::LayerMask _mask = kEnemyMask;
 };
@@ -33,9 +30,6 @@ public:
     bool IsOpen() const { return _isOpen; }
 
     void OnTriggerEnter(engine::Collider& other) override;
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     engine::Transform* Lid();

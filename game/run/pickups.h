@@ -29,9 +29,6 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     void Find();
 
@@ -54,9 +51,6 @@ public:
     bool IsTouched() const { return _isTouch; }
 
     void OnTriggerEnter(engine::Collider& other) override;
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     bool _isTouch = false;

@@ -47,9 +47,6 @@ public:
     // Tokens of the description built last.
     int TokenCount() const { return _tokenCount; }
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     std::string ChooseDescription(int level);
     engine::GameObject* Place(const std::string& path);

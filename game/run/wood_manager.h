@@ -32,7 +32,6 @@ public:
 
 protected:
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     void MoveFace(float y);

@@ -33,7 +33,6 @@ public:
 protected:
     // Registers with the game manager, finds its models, then hides itself.
     void Awake() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     engine::Ref<WindowUnit> _newLevelUnit;

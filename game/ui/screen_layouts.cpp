@@ -418,6 +418,8 @@ void BuildStarterPack(engine::GameObject& root) {
                                  {0.0f, 0.0f, 0.0f, 0.3f}, spr::kPill, false);
     count.raycastTarget = false;
     Label(count.GetGameObject(), "RVCountText", Fill(), "0/3", {.size = 50.0f, .shrinkTo = 30.0f});
+    // The screen comes with its widgets, so that what it binds is known when it is built.
+    root.AddComponent<UI_StarterPack>();
 }
 
 void BuildCoinEffect(engine::GameObject& root) {

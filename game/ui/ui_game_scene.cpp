@@ -31,12 +31,6 @@ constexpr float kStartHintSeconds = 1.6f;
 
 void Click() { Managers::Sound().Play("Click", 1.0f); }
 
-engine::RectTransform* RectOfChild(engine::GameObject* parent, std::size_t index) {
-    if (parent == nullptr) return nullptr;
-    engine::Transform* child = parent->GetTransform().GetChild(index);
-    return child != nullptr ? child->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
-}
-
 }  // namespace
 
 void UI_GameScene::Init() {
@@ -50,10 +44,11 @@ void UI_GameScene::Init() {
 
     if (engine::Image* goal = GetImage(Images::GoalImage)) _boxGoalSprite = goal->sprite;
     engine::Image* bar = GetImage(Images::RVBar);
-    if (engine::RectTransform* left = RectOfChild(bar ? &bar->GetGameObject() : nullptr, 0)) {
+    const engine::Transform* barTransform = bar != nullptr ? &bar->GetTransform() : nullptr;
+    if (auto* left = Util::ChildComponent<engine::RectTransform>(barTransform, 0)) {
         _rouletteLeftPivot = left->AnchoredPosition().x;
     }
-    if (engine::RectTransform* right = RectOfChild(bar ? &bar->GetGameObject() : nullptr, 1)) {
+    if (auto* right = Util::ChildComponent<engine::RectTransform>(barTransform, 1)) {
         _rouletteRightPivot = right->AnchoredPosition().x;
     }
     if (engine::Image* arrow = GetImage(Images::RVArrow)) {

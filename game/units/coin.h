@@ -18,9 +18,6 @@ public:
     // Makes a pop-up from the template "Coin" and spawns it.
     static void SpawnAt(int coin, const glm::vec3& position);
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     engine::Ref<engine::TextMesh> _text;
 };

@@ -24,9 +24,6 @@ public:
 
     std::size_t EffectCount(Define::EffectType type) const;
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     std::map<Define::EffectType, std::vector<engine::Ref<engine::GameObject>>> _effectDic;
 };

@@ -53,9 +53,6 @@ public:
     void SetHolders(engine::MeshRenderer* hat, engine::MeshRenderer* weapon,
                     engine::MeshRenderer* cloak);
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     void Play(const char* state);
 

@@ -30,9 +30,6 @@ public:
     engine::MeshRenderer* Hat() const { return _hatMF.Get(); }
     engine::MeshRenderer* Cloak() const { return _cloak.Get(); }
 
-protected:
-    bool TakesFrameSteps() const override { return false; }
-
 private:
     engine::Ref<engine::MeshRenderer> _skinMR;
     engine::Ref<engine::MeshRenderer> _weaponsMF;

@@ -21,7 +21,6 @@ class ScreenCover final : public engine::Component {
 protected:
     void Awake() override;
     void OnDestroy() override;
-    bool TakesFrameSteps() const override { return false; }
 
 private:
     std::vector<engine::Ref<engine::Camera>> _hidden;

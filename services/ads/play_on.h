@@ -61,9 +61,6 @@ private:
 class ApplicationLifecycleTracker final : public engine::Component {
 public:
     void OnApplicationPause(bool paused) override;
-
-protected:
-    bool TakesFrameSteps() const override { return false; }
 };
 
 // Places the audio-logo ad's logo on the screen element it is put on, once

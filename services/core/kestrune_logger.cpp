@@ -19,24 +19,6 @@ void Write(LogLevel needed, engine::Severity severity, std::string_view tag, std
 
 }  // namespace
 
-std::string_view LogLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::None: return "None";
-        case LogLevel::Error: return "Error";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Info: return "Info";
-        case LogLevel::Debug: return "Debug";
-    }
-    return "None";
-}
-
-std::optional<LogLevel> ParseLogLevel(std::string_view name) {
-    for (LogLevel level : {LogLevel::None, LogLevel::Error, LogLevel::Warning, LogLevel::Info, LogLevel::Debug}) {
-        if (LogLevelName(level) == name) return level;
-    }
-    return std::nullopt;
-}
-
 void KestruneLogger::Error(std::string_view message) {
     Write(LogLevel::Error, engine::Severity::Error, ERROR_TAG, message);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "engine/core/enum_names.h"
 
 #include "services/ads/ad_types.h"
 
@@ -19,11 +22,11 @@ struct AdInfo {
 };
 
 struct AdError {
-    enum class Code { Unspecified = -1, NoFill = 204, NetworkError = -1000, DisplayFailed = -4205 };
+    ENGINE_NAMED_NESTED_ENUM(Code, Unspecified = -1, NoFill = 204, NetworkError = -1000, DisplayFailed = -4205)
     Code code = Code::Unspecified;
     std::string message;
 };
-std::string_view ErrorCodeName(AdError::Code code);
+inline std::string_view ErrorCodeName(AdError::Code code) { return engine::EnumName(code, AdError::Code::Unspecified); }
 
 struct AdReward {
     std::string label;

@@ -4,6 +4,9 @@
 #include <string>
 #include <variant>
 #include <vector>
+#include <string_view>
+
+#include "engine/core/enum_names.h"
 
 namespace Ostrevan {
 
@@ -17,7 +20,7 @@ class AnalyticsService {
 public:
     virtual ~AnalyticsService() = default;
 
-    enum class DependencyStatus { Available, UnavailableMissing, UnavailableOther };
+    ENGINE_NAMED_NESTED_ENUM(DependencyStatus, Available, UnavailableMissing, UnavailableOther)
     // The answer may come on any thread.
     virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
     virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
@@ -26,6 +29,8 @@ public:
     static constexpr const char* kAppOpenEvent = "app_open";
 };
 
-std::string_view DependencyStatusName(AnalyticsService::DependencyStatus status);
+inline std::string_view DependencyStatusName(AnalyticsService::DependencyStatus status) {
+    return engine::EnumName(status, AnalyticsService::DependencyStatus::UnavailableOther);
+}
 
 }  // namespace Ostrevan

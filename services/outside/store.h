@@ -3,18 +3,23 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "engine/core/enum_names.h"
 
 namespace Ostrevan {
 
 // An asynchronous operation of the store's review interface.
 struct ReviewOperation {
-    enum class Error { NoError, NetworkError, PlayStoreNotFound, InvalidRequest, InternalError };
+    ENGINE_NAMED_NESTED_ENUM(Error, NoError, NetworkError, PlayStoreNotFound, InvalidRequest, InternalError)
     std::atomic<bool> isDone{false};
     std::atomic<Error> error{Error::NoError};
     // The review information a request answers with (opaque).
     std::string reviewInfo;
 };
-std::string_view ReviewErrorName(ReviewOperation::Error error);
+inline std::string_view ReviewErrorName(ReviewOperation::Error error) {
+    return engine::EnumName(error, ReviewOperation::Error::InternalError);
+}
 
 class ReviewManager {
 public:

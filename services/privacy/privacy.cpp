@@ -39,16 +39,6 @@ void SetDataProcessingOptions(Args&&... args) {
 thread_local std::string Privacy::CCPA_STRING;
 thread_local bool Privacy::HAS_ATT_CONSENT = true;
 
-std::string_view AttAuthorizationStatusName(AttAuthorizationStatus status) {
-    switch (status) {
-        case AttAuthorizationStatus::NotDetermined: return "NotDetermined";
-        case AttAuthorizationStatus::Restricted: return "Restricted";
-        case AttAuthorizationStatus::Denied: return "Denied";
-        case AttAuthorizationStatus::Authorized: return "Authorized";
-    }
-    return "NotDetermined";
-}
-
 std::string Privacy::GDPR_STRING() {
     PlatformPreferences* prefs = Outside().preferences;
     return prefs ? prefs->GetString("IABTCF_TCString", "") : std::string();

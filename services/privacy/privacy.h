@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/enum_names.h"
+
 namespace Ostrevan {
 
-enum class AttAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
-std::string_view AttAuthorizationStatusName(AttAuthorizationStatus status);
+ENGINE_NAMED_ENUM(AttAuthorizationStatus, NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3)
+inline std::string_view AttAuthorizationStatusName(AttAuthorizationStatus status) {
+    return engine::EnumName(status, AttAuthorizationStatus::NotDetermined);
+}
 
 // The user's consent to tracking and the privacy strings handed to the ad
 // services. The TCF values are read from the platform preferences at every

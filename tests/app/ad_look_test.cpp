@@ -51,16 +51,10 @@ protected:
     // Stage level 4 on the merge board, the services started after the
     // scene as the app starts them, and every ad format made and loaded.
     void Open() {
-        engine::Prefs::DeleteAll();
-        engine::Prefs::SetInt(game::PrefKeys::Level, 4);
-        engine::Prefs::SetInt(game::PrefKeys::TutorialDone, 2);
-        engine::Prefs::SetInt(game::PrefKeys::HighLevel, 7);
-        engine::Prefs::SetInt(game::PrefKeys::Coin, 320);
-        engine::Prefs::SetString(game::PrefKeys::UnitData,
-                                 "0,2,-1,3,-3,5,-3,1,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3");
-        world = std::make_unique<engine::World>("Game");
-        game::RegisterAssets();
-        game::LoadGameScene(*world);
+        LoadSave({.level = 4,
+                  .highLevel = 7,
+                  .coin = 320,
+                  .board = "0,2,-1,3,-3,5,-3,1,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3"});
         _services.Start(*world, _data.Path(), /*headless=*/true);
         Run(2);
         game::Managers::Game()->GameScene()->CloseLobbyUI();

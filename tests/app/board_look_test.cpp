@@ -80,16 +80,11 @@ protected:
 
     // A save at `level` with every kind of cell content, then the merge view.
     void Open(int level, const std::string& board, const std::string& reserve = "") {
-        engine::Prefs::DeleteAll();
-        engine::Prefs::SetString(game::PrefKeys::TempItemData, reserve);
-        engine::Prefs::SetInt(game::PrefKeys::Level, level);
-        engine::Prefs::SetInt(game::PrefKeys::TutorialDone, 2);
-        engine::Prefs::SetInt(game::PrefKeys::HighLevel, 16);
-        engine::Prefs::SetInt(game::PrefKeys::Coin, 640);
-        engine::Prefs::SetString(game::PrefKeys::UnitData, board);
-        // Seen already: their hands would move over a board meant to hold still.
-        engine::Prefs::SetInt(game::PrefKeys::HintsDone, 7);
-        Start();
+        LoadSave({.level = level, .highLevel = 16, .coin = 640, .board = board}, [&] {
+            engine::Prefs::SetString(game::PrefKeys::TempItemData, reserve);
+            // Seen already: their hands would move over a board meant to hold still.
+            engine::Prefs::SetInt(game::PrefKeys::HintsDone, 7);
+        });
         Run(2);
         if (level > 0) game::Managers::Game()->GameScene()->CloseLobbyUI();
         Run(40);

@@ -33,21 +33,17 @@ constexpr const char* kLane =
 class RunLook : public SceneWindowTest {
 protected:
     void Open(int level) {
-        engine::Prefs::DeleteAll();
-        engine::Prefs::SetInt(game::PrefKeys::Level, level);
-        engine::Prefs::SetInt(game::PrefKeys::TutorialDone, 2);
-        engine::Prefs::SetInt(game::PrefKeys::HighLevel, 5);
-        engine::Prefs::SetInt(game::PrefKeys::Coin, 230);
-        engine::Prefs::SetInt(game::PrefKeys::WoodCount, 45);
-        engine::Prefs::SetInt(game::PrefKeys::CampLevel, 4);
-        engine::Prefs::SetInt(game::PrefKeys::WoodFillCount, 480);
-        engine::Prefs::SetString(game::PrefKeys::UnitData,
-                                 "2,3,4,3,1,1,2,3,2,0,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3");
-        engine::Prefs::SetInt(game::PrefKeys::StageLevel, level);
-        engine::Prefs::SetString(game::PrefKeys::StageData, kLane);
-        world = std::make_unique<engine::World>("Game");
-        game::RegisterAssets();
-        game::LoadGameScene(*world);
+        LoadSave({.level = level,
+                  .highLevel = 5,
+                  .coin = 230,
+                  .board = "2,3,4,3,1,1,2,3,2,0,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3,-3"},
+                 [level] {
+                     engine::Prefs::SetInt(game::PrefKeys::WoodCount, 45);
+                     engine::Prefs::SetInt(game::PrefKeys::CampLevel, 4);
+                     engine::Prefs::SetInt(game::PrefKeys::WoodFillCount, 480);
+                     engine::Prefs::SetInt(game::PrefKeys::StageLevel, level);
+                     engine::Prefs::SetString(game::PrefKeys::StageData, kLane);
+                 });
         Run(40);
     }
 

@@ -4,17 +4,29 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/random.h"
+#include "engine/prefs/prefs.h"
 #include "engine/resource/resources.h"
 #include "engine/scene/world.h"
+#include "game/data/pref_keys.h"
+#include "game/game.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace app::testing {
+
+// A stored game past the tutorial, as the look tests open it.
+struct LookSave {
+    int level = 0;
+    int highLevel = 0;
+    int coin = 0;
+    std::string board;  // the merge board's cells, as stored
+};
 
 // The real game scene in a hidden 540 x 960 window (SDL's offscreen driver
 // unless SDL_VIDEODRIVER says otherwise), stepped and drawn frame by frame,
@@ -38,6 +50,21 @@ protected:
     void TearDown() override {
         world.reset();
         _platform.reset();
+    }
+
+    // Replaces the store with `save` and what `more` stores, then loads the
+    // game scene on it as the app does; no frame has run yet.
+    void LoadSave(const LookSave& save, const std::function<void()>& more = {}) {
+        engine::Prefs::DeleteAll();
+        engine::Prefs::SetInt(game::PrefKeys::Level, save.level);
+        engine::Prefs::SetInt(game::PrefKeys::TutorialDone, 2);
+        engine::Prefs::SetInt(game::PrefKeys::HighLevel, save.highLevel);
+        engine::Prefs::SetInt(game::PrefKeys::Coin, save.coin);
+        engine::Prefs::SetString(game::PrefKeys::UnitData, save.board);
+        if (more) more();
+        world = std::make_unique<engine::World>("Game");
+        game::RegisterAssets();
+        game::LoadGameScene(*world);
     }
 
     void Run(int frames) {

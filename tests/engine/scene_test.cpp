@@ -46,6 +46,39 @@ TEST(Scene, LifecycleRunsInOrderAcrossFrames) {
                                                  "p.Update", "p.OnDisable", "p.OnDestroy"}));
 }
 
+// Components that each override one frame step, at some access, in their own
+// class or in a base; the world decides from the class which ones it steps.
+class Noting : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+};
+class StartsPrivately final : public Noting {
+    void Start() override { journal->push_back("start"); }
+};
+class UpdatesPublicly final : public Noting {
+public:
+    void Update() override { journal->push_back("update"); }
+};
+class LateInBase : public Noting {
+protected:
+    void LateUpdate() override { journal->push_back("late"); }
+};
+class LateInherited final : public LateInBase {};
+class Passive final : public Noting {};
+
+TEST(Scene, AnyOverriddenFrameStepIsSteppedInAttachOrder) {
+    std::vector<std::string> journal;
+    World world;
+    GameObject& object = world.CreateObject("A");
+    object.AddComponent<LateInherited>().journal = &journal;
+    object.AddComponent<Passive>().journal = &journal;
+    object.AddComponent<UpdatesPublicly>().journal = &journal;
+    world.CreateObject("B").AddComponent<StartsPrivately>().journal = &journal;
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "update", "late", "update", "late"}));
+}
+
 TEST(Scene, InactiveObjectWakesOnFirstActivation) {
     std::vector<std::string> journal;
     World world;

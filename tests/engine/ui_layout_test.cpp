@@ -7,7 +7,7 @@
 
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/internal/ui/ui_layout.h"
 #include "tests/engine/ui_test_support.h"
 
 namespace engine {

@@ -25,13 +25,9 @@ namespace game::testing_support {
 // The whole game scene, as the app loads it, over an empty store and a
 // virtual wall clock. Restart() plays a kill and a new start: only what was
 // flushed survives into a fresh world and hub.
-class FlowTest : public ::testing::Test {
+class FlowTest : public GameTestBase {
 protected:
-
     FlowTest() {
-        engine::Prefs::DeleteAll();
-        engine::Prefs::Save();
-        engine::Log::ClearCapture();
         engine::WallClock::SetVirtual(engine::WallTime{} + std::chrono::hours(24 * 365 * 56));  // 2026
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
         RegisterAssets();
@@ -54,11 +50,6 @@ protected:
         DropUnflushedPrefs();
         Start();
     }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) _world->Step(kFrame);
-    }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     static GameManager& Flow() { return *Managers::Game(); }
     static UI_GameScene& Screen() { return *dynamic_cast<UI_GameScene*>(Flow().GameScene()); }
@@ -91,15 +82,8 @@ protected:
         const int* number = std::get_if<int>(&it->second);
         return number != nullptr ? *number : -1;
     }
-    static int CountLog(const std::string& fragment) {
-        int count = 0;
-        for (const engine::LogLine& line : engine::Log::Since(0)) {
-            if (line.text.find(fragment) != std::string::npos) ++count;
-        }
-        return count;
-    }
-
     engine::World& World() { return *_world; }
+    engine::World& SteppedWorld() override { return *_world; }
 
 private:
     std::unique_ptr<engine::World> _world;

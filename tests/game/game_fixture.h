@@ -49,18 +49,20 @@ inline void DropUnflushedPrefs() {
     }
 }
 
-// A fresh world, an empty in-memory store and an empty log capture per test.
-// The hub is made by the first accessor a test reads and goes with the world.
-class GameTest : public ::testing::Test {
+// What every game test starts from: an empty in-memory store and an empty
+// log capture. Step drives the world the fixture plays in.
+class GameTestBase : public ::testing::Test {
 protected:
-    GameTest() {
+    GameTestBase() {
         engine::Prefs::DeleteAll();
         engine::Prefs::Save();
         engine::Log::ClearCapture();
     }
 
+    virtual engine::World& SteppedWorld() = 0;
+
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
+        for (int i = 0; i < frames; ++i) SteppedWorld().Step(kFrame);
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
@@ -71,6 +73,13 @@ protected:
         }
         return count;
     }
+};
+
+// A fresh world per test. The hub is made by the first accessor a test reads
+// and goes with the world.
+class GameTest : public GameTestBase {
+protected:
+    engine::World& SteppedWorld() override { return world; }
 
     engine::World world{"Game"};
 };

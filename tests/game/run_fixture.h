@@ -32,14 +32,9 @@ namespace game::testing_support {
 // log per test. Restart() plays a kill and a new start: only what was
 // flushed survives into a fresh world and hub; Quit() plays a normal exit,
 // whose last flush takes what the world wrote as it ended.
-class RunTest : public ::testing::Test {
+class RunTest : public GameTestBase {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     RunTest() {
-        engine::Prefs::DeleteAll();
-        engine::Prefs::Save();
-        engine::Log::ClearCapture();
         engine::Resources::SetRoot(MERGELANE_ASSET_DIR);
         RegisterSoundLoader();
         RegisterUnitTemplates();
@@ -49,6 +44,7 @@ protected:
     }
 
     engine::World& World() { return *_world; }
+    engine::World& SteppedWorld() override { return *_world; }
 
     void Restart() {
         _world.reset();
@@ -62,11 +58,6 @@ protected:
         engine::Prefs::Save();
         _world = std::make_unique<engine::World>("Game");
     }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) _world->Step(kFrame);
-    }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     static GameManager& Flow() { return *Managers::Game(); }
     static StageManager& Stage() { return *Managers::Stage(); }
@@ -118,14 +109,6 @@ protected:
         enemy->CalcLevel();
         enemy->EnemyInit();
         return enemy;
-    }
-
-    static int CountLog(const std::string& fragment) {
-        int count = 0;
-        for (const engine::LogLine& line : engine::Log::Since(0)) {
-            if (line.text.find(fragment) != std::string::npos) ++count;
-        }
-        return count;
     }
 
     static bool StoredHas(const std::string& key) { return engine::Prefs::Stored().count(key) > 0; }

@@ -12,7 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/internal/ui/ui_layout.h"
 #include "game/board/grid_manager.h"
 #include "game/board/unit_manager.h"
 #include "game/core/managers.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/overlap_index.h"
+#include "engine/internal/physics/overlap_index.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
-#include "engine/ui/ui_layout.h"
+#include "engine/internal/ui/ui_layout.h"
 
 #include <algorithm>
 
-#include "engine/scene/component_registry.h"
+#include "engine/internal/scene/component_registry.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
