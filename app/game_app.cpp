@@ -98,8 +98,9 @@ int RunScreenshot(FrameDriver& frames, const Options& options) {
     return 0;
 }
 
-void RunFrames(FrameDriver& frames, std::optional<std::int64_t> count) {
+void RunFrames(FrameDriver& frames, std::optional<std::int64_t> count, const GameSetup& setup) {
     for (std::int64_t i = 0; !count || i < *count; ++i) {
+        if (setup.beforeStep) setup.beforeStep(frames.World());
         if (!frames.Run()) break;
     }
     frames.FinishFrame();
@@ -140,7 +141,7 @@ int RunWorld(const Options& options, const GameSetup& setup, const std::filesyst
 
     if (answers) return ServeAutomation(frames, *answers, backend.headless, setup);
     if (options.screenshot) return RunScreenshot(frames, options);
-    RunFrames(frames, options.frames);
+    RunFrames(frames, options.frames, setup);
     return 0;
 }
 

@@ -27,6 +27,9 @@ struct GameSetup {
     // layer, with the data directory; ended after the world is gone.
     std::function<void(engine::World&, const std::filesystem::path& dataDir, bool headless)> startServices;
     std::function<void()> endServices;
+    // Before each step of a plain run (neither automation nor a screenshot),
+    // between frames: a replay plays there what came between two steps.
+    std::function<void(engine::World&)> beforeStep;
 };
 
 // Runs the game as the options ask (window, headless, automation,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ struct Observation {
     std::vector<int> rewardedCells;  // cells holding a video offer
     std::map<std::string, glm::vec2, std::less<>> buttons;  // shown and pressable, by name
     int coins = 0;
+    int wood = 0;  // banked, on the wood button
+    std::optional<glm::vec2> woodButton;  // where it is, when shown
     int level = 0;
     bool playing = false;  // a run is on, its ending included
+    bool lobby = false;    // the lobby, where the board is not shown
     bool merging = false;  // a merge is still animating
     bool sellBin = false;  // a unit dragged off the board is sold
     Ad ad = Ad::None;

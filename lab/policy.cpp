@@ -41,6 +41,10 @@ public:
         if (Offer(seen, "RouletteRVBtn", rng)) return Action::Tap("RouletteRVBtn");
         if (seen.Has("NextBtn")) return Action::Tap("NextBtn");
         if (seen.playing) return Action::Wait();
+        // The lobby is where the camp stands, and leaving it stores the camp.
+        if (seen.Has("PlayBtn") && FeedsCamp() && seen.wood > 0 && seen.woodButton) {
+            return Action::HoldWood(kFeedFrames);
+        }
         if (seen.Has("PlayBtn")) return Action::Tap("PlayBtn");
         if (seen.merging) return Action::Wait();
         return OnBoard(seen, rng);
@@ -54,6 +58,10 @@ protected:
     virtual bool SellsWhenFull() const { return false; }
     // Whether a video on screen is watched to its reward.
     virtual bool FinishesVideos() const { return true; }
+    // Whether the banked wood goes to the camp (the wood button held in the
+    // lobby) before a stage.
+    virtual bool FeedsCamp() const { return false; }
+    static constexpr int kFeedFrames = 90;
 
 private:
     bool Offer(const Observation& seen, std::string_view button, Rng& rng) const {
@@ -143,6 +151,7 @@ protected:
         if (pairs < 2 || std::uniform_real_distribution<double>(0.0, 1.0)(rng) >= kWrongMergeChance) return 0;
         return std::uniform_int_distribution<std::size_t>(1, pairs - 1)(rng);
     }
+    bool FeedsCamp() const override { return true; }
 
 private:
     mutable std::string _offer;

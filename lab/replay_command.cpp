@@ -124,9 +124,13 @@ int RunReplayCommand(int argc, char** argv) {
             if (n == 0) services.Ads().Configure(AdSettingsFrom(replay.header.ads));
             if (*player) (*player)->WatchAds(&services.Ads());
         });
+        setup.beforeStep = [player](engine::World&) {
+            if (*player) (*player)->BeforeStep();
+        };
         const auto build = setup.buildScene;
         setup.buildScene = [&, build, player, n, last](engine::World& world) {
             *player = &world.System<ReplayPlayer>();
+            world.System<engine::AppLifecycle>().SetRunsInBackground(replay.header.background);
             (*player)->Start(replay, launches[n], last, launch.frame, result);
             build(world);
         };
@@ -209,7 +213,8 @@ int RunRecordedGame(int argc, char** argv) {
                                   .height = engine::Screen::Height(),
                                   .now = app::FormatIsoUtc(*options.now),
                                   .store = StoreFixture(),
-                                  .ads = AdSettingsJson({})};
+                                  .ads = AdSettingsJson({}),
+                                  .background = world.System<engine::AppLifecycle>().RunsInBackground()};
         opened = writer->Open(file, header);
         if (opened) {
             *recorder = &world.System<ReplayRecorder>();

@@ -49,6 +49,18 @@ std::string ParseRecord(const Json& line, ReplayRecord& record) {
         record.text = line[2].get<std::string>();
         record.paid = line[3].get<bool>();
         return {};
+    case 'p':
+        if (line.size() != 4 || !line[2].is_string() || !line[3].is_number_unsigned() ||
+            !AppEventNamed(line[2].get_ref<const std::string&>())) {
+            return "an app event is [F,\"p\",EVENT,STEPS] (minimised, restored, focus lost or focus gained)";
+        }
+        record.text = line[2].get<std::string>();
+        record.steps = line[3].get<std::int64_t>();
+        return {};
+    case 'k':
+        if (line.size() != 3 || !line[2].is_number()) return "a clock move is [F,\"k\",SECONDS]";
+        record.seconds = line[2].get<double>();
+        return {};
     case 'h':
     case 'e':
         if (line.size() != 3 || !IsHash(line[2])) return "a hash record is [F,KIND,16 HEX DIGITS]";
@@ -71,6 +83,7 @@ std::string ParseHeader(const Json& j, ReplayHeader& header) {
         header.step = j.at("step").get<double>();
         header.hashEvery = j.at("hash_every").get<int>();
         header.balance = j.value("balance", nlohmann::json::object());
+        header.background = j.value("background", false);
     } catch (const Json::exception&) {
         return "its header lacks a field or holds one of the wrong type";
     }
@@ -84,6 +97,14 @@ std::string ParseHeader(const Json& j, ReplayHeader& header) {
 }  // namespace
 
 std::string HashText(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
+
+std::optional<engine::AppEvent> AppEventNamed(std::string_view name) {
+    using engine::AppEvent;
+    for (const AppEvent event : {AppEvent::Minimised, AppEvent::Restored, AppEvent::FocusLost, AppEvent::FocusGained}) {
+        if (engine::AppEventName(event) == name) return event;
+    }
+    return std::nullopt;
+}
 
 bool ReadReplay(const std::filesystem::path& file, Replay& replay, std::string& error, bool cutShort) {
     std::ifstream in(file);
@@ -140,7 +161,7 @@ bool ReadReplay(const std::filesystem::path& file, Replay& replay, std::string& 
 nlohmann::json HeaderJson(const ReplayHeader& h) {
     return {{"mergelane_replay", kFormat}, {"seed", h.seed}, {"screen", {h.width, h.height}}, {"now", h.now},
             {"store", h.store},           {"ads", h.ads},   {"step", h.step},                  {"hash_every", h.hashEvery},
-            {"balance", h.balance}};
+            {"balance", h.balance}, {"background", h.background}};
 }
 
 nlohmann::json RecordJson(const ReplayRecord& r) {
@@ -152,6 +173,8 @@ nlohmann::json RecordJson(const ReplayRecord& r) {
     case 'l': return {r.frame, kind, r.text, r.seed};
     case 'c': return {r.frame, kind, r.settings};
     case 'a': return {r.frame, kind, r.text, r.paid};
+    case 'p': return {r.frame, kind, r.text, r.steps};
+    case 'k': return {r.frame, kind, r.seconds};
     default: return {r.frame, kind, r.text};
     }
 }

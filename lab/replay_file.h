@@ -5,29 +5,37 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/lifecycle/app_lifecycle.h"
 
 namespace lab {
 
 // A replay holds all that a game's outcome depends on, one JSON value a
 // line: a header object, then records in frame order, the end record last.
 //   header   {"mergelane_replay":1,"seed":S,"screen":[W,H],"now":ISO,"store":{...},
-//             "ads":{...},"step":SECONDS,"hash_every":N,"balance":{...}}
+//             "ads":{...},"step":SECONDS,"hash_every":N,"balance":{...},"background":B}
 //   [F,"l",ISO,SEED]        a launch of the game before step F (a restart after the first)
 //   [F,"d"|"u"|"m",X,Y]     the pointer went down, up or moved to X,Y at step F
 //   [F,"c",{...}]           the ad network's settings changed before step F
 //   [F,"a",FORMAT,PAID]     an ad closed before step F, its reward paid or not
+//   [F,"p",EVENT,N]         the app's EVENT (minimised, restored, focus lost, focus gained) before
+//                           step F, after N steps of a paused app since the record before
+//   [F,"k",SECONDS]         the wall clock was sent on by SECONDS before step F
 //   [F,"h",HEX]             the state hash before step F
 //   [F,"e",HEX]             the end: the state hash after the last step, F steps in all
 struct ReplayRecord {
     std::int64_t frame = 0;
     char kind = 'h';
     float x = 0, y = 0;       // d u m
-    std::string text;         // l: wall clock; a: format; h e: hash
+    std::string text;         // l: wall clock; a: format; h e: hash; p: event
     std::uint64_t seed = 0;   // l
     bool paid = false;        // a
+    std::int64_t steps = 0;   // p
+    double seconds = 0;       // k
     nlohmann::json settings;  // c
 };
 
@@ -40,6 +48,7 @@ struct ReplayHeader {
     double step = 1.0 / 60.0;  // real seconds of every step
     int hashEvery = 600;
     nlohmann::json balance = nlohmann::json::object();  // the balance overrides played with
+    bool background = false;  // whether losing the focus left the game running
 };
 
 struct Replay {
@@ -70,5 +79,8 @@ private:
 };
 
 std::string HashText(std::uint64_t hash);
+
+// The app event a replay names, if it is one.
+std::optional<engine::AppEvent> AppEventNamed(std::string_view name);
 
 }  // namespace lab

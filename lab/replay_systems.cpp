@@ -1,5 +1,9 @@
 #include "lab/replay_systems.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/input/input.h"
@@ -32,9 +36,15 @@ void ReplayRecorder::Start(ReplayWriter& writer, std::int64_t firstFrame, int ha
     _frame = firstFrame;
     _hashEvery = hashEvery;
     _keepLastHash = keepLastHash;
+    _realtime = _world.Time().realtimeSinceStartup;
+    _wall = engine::WallClock::Now();
+    _world.System<engine::AppLifecycle>().AddListener([self = _self](engine::AppEvent event) {
+        if (*self != nullptr) (*self)->Heard(event);
+    });
 }
 
 ReplayRecorder::~ReplayRecorder() {
+    *_self = nullptr;
     if (_writer != nullptr && _keepLastHash && _lastHash) {
         _writer->Write({.frame = _lastHash->first, .kind = 'e', .text = HashText(_lastHash->second)});
     }
@@ -52,7 +62,38 @@ void ReplayRecorder::Tick(engine::FrameStage stage) {
     if (stage == engine::FrameStage::EndOfFrame) ++_frame;
 }
 
+void ReplayRecorder::Heard(engine::AppEvent event) {
+    if (_writer == nullptr) return;
+    const std::int64_t paused = NoteTime(0.0);
+    _heard.push_back({.frame = _frame, .kind = 'p', .text = std::string(engine::AppEventName(event)), .steps = paused});
+}
+
+std::int64_t ReplayRecorder::NoteTime(double ownStep) {
+    const double real = _world.Time().realtimeSinceStartup;
+    const engine::WallTime wall = engine::WallClock::Now();
+    const double realGap = real - _realtime;
+    const auto paused = std::max<std::int64_t>(0, std::llround((realGap - ownStep) / _step));
+    if (engine::WallClock::IsVirtual()) {
+        // Steps move the wall clock as far as real time, but for a nanosecond's
+        // rounding each: what is left in whole milliseconds was sent on.
+        const double moved = std::chrono::duration<double>(wall - _wall).count() - realGap;
+        const double seconds = std::round(moved * 1e3) / 1e3;
+        if (seconds != 0.0) _heard.push_back({.frame = _frame, .kind = 'k', .seconds = seconds});
+    }
+    _realtime = real;
+    _wall = wall;
+    return paused;
+}
+
 void ReplayRecorder::BetweenSteps() {
+    const float ownStep = _world.Time().unscaledDeltaTime;
+    if (ownStep > 0.0f) _step = ownStep;
+    NoteTime(ownStep);
+    for (ReplayRecord& record : _heard) {
+        record.frame = _frame;
+        _writer->Write(record);
+    }
+    _heard.clear();
     if (_ads) {
         const nlohmann::json settings = AdSettingsJson(_ads->Config());
         if (settings != _settings) {
@@ -105,6 +146,23 @@ void ReplayPlayer::Check(const ReplayRecord& record, const char* what) {
     _result->divergedAt = record.frame;
     _result->divergence = fmt::format("the {} state hash before frame {} is {}, recorded {}", what, record.frame, hash,
                                       record.text);
+}
+
+void ReplayPlayer::BeforeStep() {
+    if (_replay == nullptr) return;
+    const auto step = static_cast<float>(_replay->header.step);
+    for (; _next < _last && !_result->divergedAt; ++_next) {
+        const ReplayRecord& record = _replay->records[_next];
+        if (record.frame != _frame || (record.kind != 'p' && record.kind != 'k' && record.kind != 'l')) break;
+        if (record.kind == 'l') continue;  // the launch this world is
+        if (record.kind == 'k') {
+            engine::WallClock::Add(record.seconds);
+            continue;
+        }
+        // The paused steps move real time and the wall clock only, as they did.
+        for (std::int64_t i = 0; i < record.steps; ++i) _world.Time().AdvancePaused(step);
+        if (const auto event = AppEventNamed(record.text)) _world.System<engine::AppLifecycle>().Report(*event);
+    }
 }
 
 void ReplayPlayer::Tick(engine::FrameStage stage) {

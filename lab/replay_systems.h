@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/time.h"
+#include "engine/lifecycle/app_lifecycle.h"
 #include "engine/scene/world.h"
 #include "lab/replay_file.h"
 #include "sandbox/ads/sandbox_ad_network.h"
@@ -19,7 +23,10 @@ sandbox::AdNetworkConfig AdSettingsFrom(const nlohmann::json& json, sandbox::AdN
 // Writes what each step of a world depends on into a replay. Made before any
 // other system of its world, it sees each step begin before the pointer is
 // applied (for the state between steps: ads, hashes) and the pointer right
-// after it is.
+// after it is. The app's pause and focus events are heard as they come, with
+// the paused steps before them and any move of the wall clock (the clock
+// request), and written once the next step begins: what comes after the last
+// step changes nothing a replay checks.
 class ReplayRecorder final : public engine::WorldSystem {
 public:
     explicit ReplayRecorder(engine::World& world) : _world(world) {}
@@ -40,9 +47,19 @@ public:
 private:
     void BetweenSteps();
     void Pointer();
+    void Heard(engine::AppEvent event);
+    // Notes the paused steps and the wall clock's move since the last look
+    // (less `ownStep`, the real seconds of the step begun); the paused steps.
+    std::int64_t NoteTime(double ownStep);
 
     engine::World& _world;
     ReplayWriter* _writer = nullptr;
+    // Cleared when the recorder goes: the app's life keeps its listeners.
+    std::shared_ptr<ReplayRecorder*> _self = std::make_shared<ReplayRecorder*>(this);
+    std::vector<ReplayRecord> _heard;
+    double _realtime = 0.0;
+    engine::WallTime _wall{};
+    float _step = 1.0f / 60.0f;
     sandbox::SandboxAdNetwork* _ads = nullptr;
     std::int64_t _frame = 0;
     int _hashEvery = 600;
@@ -72,6 +89,9 @@ public:
     void Start(const Replay& replay, std::size_t first, std::size_t last, std::int64_t firstFrame,
                PlaybackResult& result);
     void WatchAds(sandbox::SandboxAdNetwork* ads) { _ads = ads; }
+    // Plays what came before the next step (app events, clock moves); called
+    // between frames, where the app's messages may be sent.
+    void BeforeStep();
 
     void Tick(engine::FrameStage stage) override;
 

@@ -14,6 +14,7 @@
 #include "game/core/managers.h"
 #include "game/data/data_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/run/wood_manager.h"
 #include "game/units/unit.h"
 #include "game/game.h"
 #include "lab/sim_game.h"
@@ -54,6 +55,7 @@ Observation ScreenReader::Read() const {
         if (flow != nullptr) {
             seen.level = flow->Level;
             seen.playing = flow->IsPlaying();
+            seen.lobby = flow->IsLobby();
             seen.sellBin = flow->Level >= game::InputManager::kFirstSellLevel;
         }
         const auto& data = game::Managers::Data();
@@ -77,6 +79,13 @@ Observation ScreenReader::Read() const {
             }
         }
         if (const game::UnitManager* roster = game::Managers::UnitMan()) seen.merging = roster->IsMerge();
+        if (const game::WoodManager* bank = game::Managers::Wood()) {
+            seen.wood = bank->GetWoodCount();
+            const game::WoodButton* button = bank->Button();
+            if (button != nullptr && button->GetGameObject().ActiveInHierarchy()) {
+                seen.woodButton = Project(button->GetTransform().Position());
+            }
+        }
     }
 
     if (sandbox::SandboxAdNetwork* ads = _game.Ads()) {

@@ -35,6 +35,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kRetrySeconds = 3.0;
 constexpr int kSettleFrames = 60;
 constexpr double kBoardApartSeconds = 3.0;
+constexpr const char* kWoodKey = "wood button";
 
 // What a restart must give back.
 struct Progress {
@@ -87,6 +88,7 @@ std::uint64_t ViewHash(const Observation& seen) {
     for (int value : seen.saved) hash.Add(value);
     for (const auto& [name, at] : seen.buttons) hash.Add(name);
     hash.Add(seen.coins);
+    hash.Add(seen.wood);
     hash.Add(seen.level);
     hash.Add(static_cast<int>(seen.ad));
     hash.Add(seen.adRewardEarned);
@@ -315,6 +317,12 @@ private:
                 Touch(PointerAction::Up, *at);
             }
             return;
+        case Action::Kind::HoldWood:
+            if (!seen.woodButton) return;
+            Touch(PointerAction::Down, *seen.woodButton);
+            for (int i = 0; i < action.frames; ++i) Advance();
+            Touch(PointerAction::Up, *seen.woodButton);
+            return;
         case Action::Kind::Merge:
         case Action::Kind::Sell: {
             const auto from = _reader.CellPoint(action.from);
@@ -336,7 +344,7 @@ private:
     // is not there comes back at the next launch, or one that is there is
     // lost with it. Flagged once a player, when it lasts past the animations.
     void WatchBoard(const Observation& seen) {
-        const bool settled = !seen.playing && !seen.merging && seen.ad == Observation::Ad::None;
+        const bool settled = !seen.playing && !seen.lobby && !seen.merging && seen.ad == Observation::Ad::None;
         if (!settled || seen.board == seen.saved || _boardFlagged) {
             _boardApartSince.reset();
             return;
@@ -357,6 +365,7 @@ private:
         switch (action.kind) {
         case Action::Kind::TapButton: return action.button;
         case Action::Kind::TapCell: return "cell " + std::to_string(action.from);
+        case Action::Kind::HoldWood: return kWoodKey;
         default: return {};
         }
     }
@@ -366,6 +375,7 @@ private:
         Observation kept = seen;
         for (const std::string& key : _futile) {
             kept.buttons.erase(key);
+            if (key == kWoodKey) kept.woodButton.reset();
             std::erase_if(kept.rewardedCells, [&](int cell) { return key == "cell " + std::to_string(cell); });
         }
         return kept;

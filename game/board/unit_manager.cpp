@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/tween/tweens.h"
 #include "game/board/grid_manager.h"
+#include "game/board/merge_grid.h"
 #include "game/board/open_item.h"
 #include "game/core/sound.h"
 #include "game/core/managers.h"
@@ -169,8 +170,12 @@ void UnitManager::MergeUnit(Unit* unit1, Unit* unit2) {
         DataManager& data = Managers::Data();
         data.SetHighLevel(newLevel + 1);
         GridManager* grid = Managers::Grid();
-        // A unit or box that arrived in the dragged unit's old cell meanwhile keeps its value.
-        if (grid != nullptr && grid->IsEmptyGrid(draggedCell)) data.SetUnitData(draggedCell, DataManager::kEmpty);
+        // A unit or box that arrived in the dragged unit's old cell meanwhile
+        // keeps its value; a video cell there is never saved, so it does not.
+        const MergeGrid* oldCell = grid != nullptr ? grid->Cell(draggedCell) : nullptr;
+        if (oldCell != nullptr && oldCell->GetUnit() == nullptr && oldCell->Item() == nullptr) {
+            data.SetUnitData(draggedCell, DataManager::kEmpty);
+        }
         if (Unit* unit = target.Get()) SpawnUnit(unit->GridIndex, newLevel, false);
         ReturnUnit(target.Get());
         ReturnUnit(dragged.Get());

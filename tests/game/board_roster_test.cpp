@@ -93,6 +93,21 @@ TEST_F(BoardTest, AUnitBoughtIntoTheDraggedUnitsOldCellDuringAMergeKeepsItsValue
     EXPECT_EQ(Stored(2), 1);
 }
 
+TEST_F(BoardTest, AVideoCellInTheDraggedUnitsOldCellDuringAMergeLeavesNoUnitInTheSave) {
+    // As above, with a video cell (never saved) in place of the purchase:
+    // the dragged unit must not stay in the save to come back at the next launch.
+    Save(Cells({0, 5, 0, 5, 6, 7, 8, 9, 10, 11}), 0, 50);
+    Load();
+    DragCell(0, 2);
+    ASSERT_TRUE(Roster().IsMerge());
+    Grid().SpawnRVItem();
+    ASSERT_NE(Grid().Cell(0)->GetRVItem(), nullptr);
+    StepSeconds(0.5f);
+    EXPECT_EQ(LevelAt(2), 1);
+    EXPECT_EQ(Stored(0), DataManager::kEmpty);
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::UnitData), DataManager::FormatUnitData(Data().UnitData));
+}
+
 // Two level-2 units merge into level 3: a new highest level when the stored
 // one is 3, not when it is already 5.
 class MergeLeftTest : public BoardTest, public ::testing::WithParamInterface<int> {};

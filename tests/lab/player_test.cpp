@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +60,23 @@ TEST(SimulatedPlayer, PlaysAFreshInstallThroughTheTutorialAndKeepsItsProgressOve
     // The tutorial was passed: it is stored as finished.
     ASSERT_TRUE(engine::Prefs::Open(dir.Path() / "prefs.sqlite"));
     EXPECT_EQ(engine::Prefs::GetInt("Tutorial_Done", 0), 2);
+}
+
+TEST(SimulatedPlayer, TheHumanBuildsTheCampInTheLobbyAndItSurvivesTheRestarts) {
+    TempDir dir;
+    const auto store = dir.Path() / "start.json";
+    // Thirty wood banked finish the first camp (twenty) in the first lobby.
+    std::ofstream(store) << R"({"Level": 5, "Tutorial_Done": 2, "Coin": 300, "WoodCount": 30,)"
+                         << R"( "UnitData": "2,2,1,-3,-3,-3,-3,-3,-3,-3"})";
+    const Played played = Play({.policy = "human", .seed = 4, .dataDir = dir.Path() / "data", .startStore = store,
+                                .stages = 8, .restartEvery = 1});
+    EXPECT_EQ(played.outcome.stopped, "stages");
+    EXPECT_TRUE(played.findings.empty()) << played.findings.front().kind << ": " << played.findings.front().detail;
+    ASSERT_FALSE(played.rows.empty());
+    EXPECT_LT(played.rows.front().woodBefore, 30);
+    ASSERT_TRUE(engine::Prefs::Open(dir.Path() / "data" / "prefs.sqlite"));
+    EXPECT_GE(engine::Prefs::GetInt("CampLevel", 0), 1);
+    engine::Prefs::Close();
 }
 
 TEST(SimulatedPlayer, TheSamePlayerPlaysTheSameGame) {

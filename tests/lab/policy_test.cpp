@@ -51,6 +51,13 @@ Observation Rewarded(Observation seen, int cell) {
     return seen;
 }
 
+// `wood` banked, the wood button on screen when `button`.
+Observation Wood(Observation seen, int wood, bool button = true) {
+    seen.wood = wood;
+    if (button) seen.woodButton = glm::vec2{0.0f};
+    return seen;
+}
+
 const std::vector<int> kFullDistinct = {3, 1, 4, 0, 2};
 
 class PolicyDecisions : public ::testing::TestWithParam<Case> {};
@@ -110,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
              Action::Cell(2)},
         Case{"a video cell is passed by the greedy merger", "greedy", Rewarded(Screen({"StartBtn"}, {0, E, E}), 2),
              Action::Tap("StartBtn")},
-        Case{"no button and nothing to merge: wait", "human", Screen({}, {0, 1, E}), Action::Wait()}));
+        Case{"no button and nothing to merge: wait", "human", Screen({}, {0, 1, E}), Action::Wait()},
+        Case{"the human feeds the camp in the lobby", "human", Wood(Screen({"PlayBtn"}), 5), Action::HoldWood(90)},
+        Case{"with no wood banked the human leaves the lobby", "human", Wood(Screen({"PlayBtn"}), 0),
+             Action::Tap("PlayBtn")},
+        Case{"the camp is fed in the lobby only, not over the board", "human",
+             Wood(Screen({"StartBtn"}, {0, 1, E}), 5), Action::Tap("StartBtn")},
+        Case{"the greedy merger keeps its wood", "greedy", Wood(Screen({"PlayBtn"}), 5), Action::Tap("PlayBtn")}));
 
 TEST(HumanPolicy, TakesAboutOneVideoInFourOffersAndNowAndThenMergesTheWrongPair) {
     const auto human = MakePolicy("human");

@@ -170,7 +170,7 @@ std::string AsanOptions() {
 }
 #endif
 
-TEST(Replay, AGameRecordedInAWindowWithAVideoPlaysBackHeadlessAndInAWindow) {
+TEST(Replay, AGameRecordedInAWindowWithAVideoAndAPausePlaysBackHeadlessAndInAWindow) {
     const EnvOverride driver("SDL_VIDEODRIVER", "offscreen");
 #ifdef __SANITIZE_ADDRESS__
     const EnvOverride preload("LD_PRELOAD", test_support::kSoftwareGlDriver);
@@ -196,6 +196,14 @@ TEST(Replay, AGameRecordedInAWindowWithAVideoPlaysBackHeadlessAndInAWindow) {
 {"cmd":"wait","seconds":1}
 {"cmd":"ads","action":"finish","reward":true}
 {"cmd":"wait","seconds":1}
+{"cmd":"app","action":"blur"}
+{"cmd":"app","action":"pause"}
+{"cmd":"step","frames":90}
+{"cmd":"clock","add_seconds":90000}
+{"cmd":"app","action":"resume"}
+{"cmd":"app","action":"focus"}
+{"cmd":"wait","seconds":1}
+{"cmd":"app","action":"pause"}
 {"cmd":"quit"}
 )";
     const Exit recorded = RunMergelane({"--automation", "--data-dir", (dir.Path() / "data").string(), "--prefs",
@@ -213,9 +221,36 @@ TEST(Replay, AGameRecordedInAWindowWithAVideoPlaysBackHeadlessAndInAWindow) {
         return line.find(R"("a","rewarded",true])") != std::string::npos;
     });
     EXPECT_TRUE(paidVideo);
+    // The pause's four events, the paused steps before the resume and the
+    // clock's move, between the same two steps; the pause still open at the
+    // quit is left out.
+    std::vector<Json> between;
+    for (const std::string& line : lines) {
+        const Json record = Json::parse(line);
+        if (record.is_array() && (record[1] == "p" || record[1] == "k")) between.push_back(record);
+    }
+    ASSERT_EQ(between.size(), 5u) << Json(between).dump();
+    const auto at = [&](std::size_t i) { return Json::array({between[i][1], between[i][2]}); };
+    EXPECT_EQ(at(0), Json::array({"p", "focus lost"}));
+    EXPECT_EQ(at(1), Json::array({"p", "minimised"}));
+    EXPECT_EQ(at(2), Json::array({"k", 90000.0}));
+    EXPECT_EQ(between[3], Json::array({between[0][0], "p", "restored", 90}));
+    EXPECT_EQ(at(4), Json::array({"p", "focus gained"}));
+    for (const Json& record : between) EXPECT_EQ(record[0], between[0][0]) << record.dump();
 
     const Exit headless = Replay(replay, true);
     EXPECT_EQ(headless.status, 0) << headless.err;
+    // The playback plays them: without the resume the game stands still, and
+    // without the clock's move (past the starter pack's day) it does not time out.
+    for (const char* left : {R"("p","restored")", R"("k")"}) {
+        std::vector<std::string> without;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(without),
+                     [&](const std::string& line) { return line.find(left) == std::string::npos; });
+        const auto file = dir.Path() / "without.replay";
+        WriteLines(file, without);
+        const Exit played = Replay(file, true);
+        EXPECT_EQ(played.status, 1) << left << ": " << played.err;
+    }
     const Exit windowed = Replay(replay, false);
     EXPECT_EQ(windowed.status, 0) << windowed.err;
 }
