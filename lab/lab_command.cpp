@@ -1,5 +1,6 @@
 #include "lab/lab_command.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -10,11 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -55,11 +58,14 @@ std::string CheckShard(const std::string& text) {
     return {};
 }
 
-// ---- one worker: its share of the players, one after the other ----
+// ---- one worker: the players the parent hands it, one after the other ----
 
+// The parent writes a player's number a line on the worker's standard input
+// whenever the worker is free, and closes it when none is left: players take
+// from minutes to an hour of game time, so a fixed share would leave cores
+// idle at the end while one worker plays on through its long ones.
 int RunWorker(const LabSettings& s) {
     const int worker = *s.worker;
-    const int jobs = std::max(1, s.jobs);
     std::filesystem::create_directories(PartsDir(s));
     const auto attemptsFile = PartsDir(s) / fmt::format("attempts-{}.csv", worker);
     const bool fresh = !std::filesystem::exists(attemptsFile);
@@ -72,8 +78,8 @@ int RunWorker(const LabSettings& s) {
     if (std::string error = ApplyOverrides(s.overrides, balance); !error.empty()) return Fail(kExitBadCommandLine, "{}", error);
     game::Balance::Set(balance);
 
-    for (int player = s.FirstPlayer(); player < s.LastPlayer(); ++player) {
-        if ((player - s.FirstPlayer()) % jobs != worker || player <= s.resumeAfter) continue;
+    for (int player = 0; std::cin >> player;) {
+        if (player < s.FirstPlayer() || player >= s.LastPlayer()) continue;
         PlayerSpec spec{.id = player,
                         .policy = s.PolicyOf(player),
                         .seed = s.SeedOf(player),
@@ -125,33 +131,63 @@ int RunWorker(const LabSettings& s) {
 struct WorkerProcess {
     int index = 0;
     pid_t pid = -1;
+    int in = -1;   // where it is handed players; closed when none is left
     int out = -1;
     std::string pending;
-    int current = -1;  // the player begun and not yet ended
-    int lastEnded = -1;
-    int stage = 0;  // reached by the current player
+    int current = -1;  // the player handed over and not yet ended
+    int stage = 0;     // reached by the current player
+};
+
+// The players not yet handed to a worker, in order.
+struct PlayerQueue {
+    int next = 0;
+    int last = 0;
+
+    // Hands `w` the next player, or closes its input when none is left.
+    void HandTo(WorkerProcess& w) {
+        if (w.in < 0) return;
+        if (next >= last) {
+            ::close(std::exchange(w.in, -1));
+            return;
+        }
+        const std::string line = fmt::format("{}\n", next);
+        if (::write(w.in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+            ::close(std::exchange(w.in, -1));
+            return;
+        }
+        w.current = next++;
+        w.stage = 0;
+    }
 };
 
 bool Spawn(WorkerProcess& w, const std::vector<std::string>& baseArgs) {
     std::vector<std::string> args = baseArgs;
-    args.insert(args.end(), {"--worker", std::to_string(w.index), "--resume-after", std::to_string(w.lastEnded)});
+    args.insert(args.end(), {"--worker", std::to_string(w.index)});
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int status = posix_spawn(&w.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (status != 0) {
-        ::close(fds[0]);
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) return false;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
         return false;
     }
-    w.out = fds[0];
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const int status = posix_spawn(&w.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    if (status != 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        return false;
+    }
+    w.in = in[1];
+    w.out = out[0];
     w.current = -1;
     return true;
 }
@@ -272,9 +308,11 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
     std::vector<WorkerProcess> workers(static_cast<std::size_t>(s.jobs));
     std::vector<Finding> crashes;
     ProgressBar bar(players, s.stages);
+    PlayerQueue queue{.next = s.FirstPlayer(), .last = s.LastPlayer()};
     for (int i = 0; i < s.jobs; ++i) {
         workers[i].index = i;
         if (!Spawn(workers[i], baseArgs)) return Fail(kExitFailed, "cannot start a worker process");
+        queue.HandTo(workers[i]);
     }
     int running = s.jobs;
     while (running > 0) {
@@ -297,24 +335,21 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
                     std::string word;
                     int player = 0, stage = 0;
                     line >> word >> player >> stage;
-                    if (word == "begin") {
-                        w.current = player;
-                        w.stage = 0;
-                    }
                     if (word == "attempt") {
                         bar.Stage(player, stage);
                         w.stage = stage;
                     }
                     if (word == "end") {
                         w.current = -1;
-                        w.lastEnded = player;
                         bar.Done(player, stage);
+                        queue.HandTo(w);
                     }
                 }
                 continue;
             }
             ::close(w.out);
             w.out = -1;
+            if (w.in >= 0) ::close(std::exchange(w.in, -1));
             int status = 0;
             ::waitpid(w.pid, &status, 0);
             const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -334,8 +369,11 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
                                .detail = "the game ended with " + how + " (its data directory is kept)",
                                .replay = (s.out / "players" / fmt::format("{}.replay", w.current)).string()});
             bar.Done(w.current, 0);
-            w.lastEnded = w.current;
-            if (!Spawn(w, baseArgs)) --running;
+            if (Spawn(w, baseArgs)) {
+                queue.HandTo(w);
+            } else {
+                --running;
+            }
         }
         bar.Draw();
     }
@@ -480,7 +518,6 @@ int RunLabCommand(int argc, char** argv) {
                  "Keep every player's replay in DIR/players (those of flagged players are always kept)");
     int worker = -1;
     cli.add_option("--worker", worker)->group("");
-    cli.add_option("--resume-after", s.resumeAfter)->group("");
     try {
         cli.parse(argc - 1, argv + 1);
     } catch (const CLI::ParseError& e) {

@@ -32,9 +32,8 @@ struct LabSettings {
     // Balance overrides (checked) and the name the run goes by in a joined report.
     nlohmann::json overrides = nlohmann::json::object();
     std::string label = "base";
-    // Internal: this process is worker W of `jobs`, resuming after a player.
+    // Internal: this process is worker W, playing the players handed to it.
     std::optional<int> worker;
-    int resumeAfter = -1;
 
     // The players of this shard: [first, last).
     int FirstPlayer() const { return static_cast<int>(static_cast<std::int64_t>(players) * shard / shards); }
