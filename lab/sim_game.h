@@ -25,8 +25,8 @@ class ReplayWriter;
 
 // One copy of the real game in this process, headless, driven by pointer
 // events as a finger would: the game scene, its services on the sandbox, the
-// fixed-step frame driver. The engine keeps its state in statics, so only one
-// SimGame may be running in a process at a time.
+// fixed-step frame driver. It plays in the calling thread's engine runtime,
+// so one SimGame runs on a thread at a time.
 class SimGame {
 public:
     struct Config {
