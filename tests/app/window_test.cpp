@@ -14,6 +14,7 @@
 
 #include "game_process.h"
 #include "tests/support/gl_driver.h"
+#include "tests/support/env_override.h"
 
 namespace app::testing {
 namespace {
@@ -25,27 +26,7 @@ bool IsPng(const std::filesystem::path& path) {
     return in && std::string_view(signature, 8) == "\x89PNG\r\n\x1a\n";
 }
 
-// An environment variable set for the child processes a test starts.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const std::string& value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvOverride() {
-        if (_old) {
-            setenv(_name, _old->c_str(), 1);
-        } else {
-            unsetenv(_name);
-        }
-    }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test_support::EnvOverride;
 
 class Window : public ::testing::Test {
 protected:

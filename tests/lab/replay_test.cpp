@@ -13,6 +13,7 @@
 #include "lab/sim_player.h"
 #include "tests/app/game_process.h"
 #include "tests/support/gl_driver.h"
+#include "tests/support/env_override.h"
 
 namespace lab {
 namespace {
@@ -139,27 +140,7 @@ TEST(Replay, ADamagedReplayIsRefusedWithAClearLine) {
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
 }
 
-// Sets an environment variable for the life of the object, then puts back what was there.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const std::string& value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvOverride() {
-        if (_old) {
-            setenv(_name, _old->c_str(), 1);
-        } else {
-            unsetenv(_name);
-        }
-    }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test_support::EnvOverride;
 
 #ifdef __SANITIZE_ADDRESS__
 // As the window tests do (gl_driver.h): the software GL driver preloaded
