@@ -80,7 +80,7 @@ int RunWorker(const LabSettings& s) {
 
     for (int player = 0; std::cin >> player;) {
         if (player < s.FirstPlayer() || player >= s.LastPlayer()) continue;
-        PlayerSpec spec{.id = player,
+        PlayerSetup setup{.id = player,
                         .policy = s.PolicyOf(player),
                         .seed = s.SeedOf(player),
                         .dataDir = s.out / "players" / std::to_string(player),
@@ -93,8 +93,8 @@ int RunWorker(const LabSettings& s) {
                         .restartEvery = s.restartEvery,
                         .stallBounds = {.attemptSeconds = s.attemptBoundSeconds,
                                         .stillSeconds = s.stillBoundSeconds}};
-        std::filesystem::remove_all(spec.dataDir);
-        std::filesystem::create_directories(spec.replay->parent_path());
+        std::filesystem::remove_all(setup.dataDir);
+        std::filesystem::create_directories(setup.replay->parent_path());
         fmt::print("begin {}\n", player);
         std::fflush(stdout);
         bool flagged = false;
@@ -112,13 +112,13 @@ int RunWorker(const LabSettings& s) {
                     findings << FindingJson(finding).dump() << '\n';
                     findings.flush();
                 }};
-        const PlayerOutcome outcome = PlayPlayer(spec, sinks);
-        players << PlayerJson({player, spec.policy, spec.seed, outcome}).dump() << '\n';
+        const PlayerOutcome outcome = PlayPlayer(setup, sinks);
+        players << PlayerJson({player, setup.policy, setup.seed, outcome}).dump() << '\n';
         players.flush();
         // A flagged player's data directory and replay are kept to look into.
         if (!flagged && !outcome.stopped.starts_with("error")) {
-            std::filesystem::remove_all(spec.dataDir);
-            if (!s.keepReplays) std::filesystem::remove(*spec.replay);
+            std::filesystem::remove_all(setup.dataDir);
+            if (!s.keepReplays) std::filesystem::remove(*setup.replay);
         }
         fmt::print("end {} {} {:.0f}\n", player, outcome.stageReached, outcome.playSeconds);
         std::fflush(stdout);

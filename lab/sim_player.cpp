@@ -112,29 +112,29 @@ double UnitHitPoints(int level) { return 5.0 * std::ldexp(1.0, level); }
 
 class Player {
 public:
-    Player(const PlayerSpec& spec, const PlayerSinks& sinks, std::unique_ptr<Policy> policy)
-        : _spec(spec),
+    Player(const PlayerSetup& setup, const PlayerSinks& sinks, std::unique_ptr<Policy> policy)
+        : _setup(setup),
           _sinks(sinks),
-          _policy(policy ? std::move(policy) : MakePolicy(spec.policy)),
-          _rng(spec.seed ^ 0x5DEECE66DULL),
-          _game({.dataDir = spec.dataDir,
-                 .seed = spec.seed,
+          _policy(policy ? std::move(policy) : MakePolicy(setup.policy)),
+          _rng(setup.seed ^ 0x5DEECE66DULL),
+          _game({.dataDir = setup.dataDir,
+                 .seed = setup.seed,
                  .now = StartClock(),
-                 .startStore = spec.startStore,
-                 .replay = spec.replay,
-                 .hashEvery = spec.hashEvery,
-                 .balance = spec.balance}),
+                 .startStore = setup.startStore,
+                 .replay = setup.replay,
+                 .hashEvery = setup.hashEvery,
+                 .balance = setup.balance}),
           _reader(_game),
-          _stalls(spec.stallBounds) {}
+          _stalls(setup.stallBounds) {}
 
     PlayerOutcome Play() {
-        if (!_policy) return Stop(fmt::format("error: no policy named \"{}\"", _spec.policy));
+        if (!_policy) return Stop(fmt::format("error: no policy named \"{}\"", _setup.policy));
         if (std::string error = Launch(); !error.empty()) return Stop("error: " + error);
         std::int64_t nextLook = 0;
         while (true) {
-            if (_outcome.stageReached >= _spec.stages) return Stop("stages");
-            if (_outcome.attempts >= _spec.maxAttempts) return Stop("attempts");
-            if (PlaySeconds() >= _spec.maxGameSeconds) return Stop("time");
+            if (_outcome.stageReached >= _setup.stages) return Stop("stages");
+            if (_outcome.attempts >= _setup.maxAttempts) return Stop("attempts");
+            if (PlaySeconds() >= _setup.maxGameSeconds) return Stop("time");
             // After a run the camera swings back to the board: a cell is aimed
             // at once it is there, as the player's eye would wait for it.
             if (_settleUntil > nextLook) nextLook = _settleUntil;
@@ -194,7 +194,7 @@ private:
         _restartDue = false;
         const Progress before = ReadProgress();
         _game.Quit();
-        if (_spec.whileQuit) _spec.whileQuit();
+        if (_setup.whileQuit) _setup.whileQuit();
         if (std::string error = Launch(); !error.empty()) return error;
         _game.Steps(2);
         const Progress after = ReadProgress();
@@ -204,9 +204,9 @@ private:
 
     void Report(const std::string& kind, const std::string& detail) {
         if (_sinks.finding) {
-            _sinks.finding({.kind = kind, .player = _spec.id, .policy = _spec.policy, .seed = _spec.seed,
+            _sinks.finding({.kind = kind, .player = _setup.id, .policy = _setup.policy, .seed = _setup.seed,
                             .stage = CurrentLevel(), .playSeconds = PlaySeconds(), .detail = detail,
-                            .replay = _spec.replay ? _spec.replay->string() : std::string()});
+                            .replay = _setup.replay ? _setup.replay->string() : std::string()});
         }
     }
 
@@ -248,9 +248,9 @@ private:
 
     void BeginAttempt(const game::GameManager& flow) {
         AttemptRow row;
-        row.player = _spec.id;
-        row.policy = _spec.policy;
-        row.seed = _spec.seed;
+        row.player = _setup.id;
+        row.policy = _setup.policy;
+        row.seed = _setup.seed;
         row.stage = flow.Level;
         row.attempt = flow.Level == _stageOfTries ? _tries + 1 : 1;
         row.coinsBefore = game::Managers::Data().GetCoin();
@@ -289,7 +289,7 @@ private:
         ++_outcome.attempts;
         if (result == "won") {
             _outcome.stageReached = std::max(_outcome.stageReached, row.stage + 1);
-            if (_spec.restartEvery > 0 && _outcome.stageReached % _spec.restartEvery == 0) _restartDue = true;
+            if (_setup.restartEvery > 0 && _outcome.stageReached % _setup.restartEvery == 0) _restartDue = true;
         }
         if (_sinks.attempt) _sinks.attempt(row);
     }
@@ -381,7 +381,7 @@ private:
         return kept;
     }
 
-    const PlayerSpec& _spec;
+    const PlayerSetup& _setup;
     const PlayerSinks& _sinks;
     std::set<std::string> _futile;
     std::string _lastTouch;
@@ -409,8 +409,8 @@ private:
 
 }  // namespace
 
-PlayerOutcome PlayPlayer(const PlayerSpec& spec, const PlayerSinks& sinks, std::unique_ptr<Policy> policy) {
-    Player player(spec, sinks, std::move(policy));
+PlayerOutcome PlayPlayer(const PlayerSetup& setup, const PlayerSinks& sinks, std::unique_ptr<Policy> policy) {
+    Player player(setup, sinks, std::move(policy));
     return player.Play();
 }
 

@@ -15,7 +15,7 @@
 namespace lab {
 
 // Who plays, how, and for how long.
-struct PlayerSpec {
+struct PlayerSetup {
     int id = 0;
     std::string policy = "greedy";
     std::uint64_t seed = 0;
@@ -86,8 +86,8 @@ struct PlayerSinks {
     std::function<void(const Finding&)> finding;
 };
 
-// Plays one simulated player from its spec to a stop, in this process, by
-// the policy the spec names or else by `policy`.
-PlayerOutcome PlayPlayer(const PlayerSpec& spec, const PlayerSinks& sinks, std::unique_ptr<Policy> policy = nullptr);
+// Plays one simulated player from its setup to a stop, in this process, by
+// the policy the setup names or else by `policy`.
+PlayerOutcome PlayPlayer(const PlayerSetup& setup, const PlayerSinks& sinks, std::unique_ptr<Policy> policy = nullptr);
 
 }  // namespace lab

@@ -22,11 +22,11 @@ struct Played {
     std::vector<Finding> findings;
 };
 
-Played Play(PlayerSpec spec, std::unique_ptr<Policy> policy = nullptr) {
+Played Play(PlayerSetup setup, std::unique_ptr<Policy> policy = nullptr) {
     Played played;
     const PlayerSinks sinks{.attempt = [&](const AttemptRow& row) { played.rows.push_back(row); },
                             .finding = [&](const Finding& finding) { played.findings.push_back(finding); }};
-    played.outcome = PlayPlayer(spec, sinks, std::move(policy));
+    played.outcome = PlayPlayer(setup, sinks, std::move(policy));
     return played;
 }
 
