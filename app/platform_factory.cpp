@@ -1,9 +1,7 @@
 #include "app/platform_factory.h"
 
-#include <fmt/format.h>
-
 #include "app/data_dir.h"
-#include "engine/core/log.h"
+#include "app/stored_switch.h"
 #include "engine/prefs/prefs.h"
 #include "platform/headless/headless_platform.h"
 #ifdef MERGELANE_HAS_SDL
@@ -21,11 +19,7 @@ std::optional<bool> AntialiasingChoice(const Options& options) {
             engine::Prefs::SetInt(kAntialiasingKey, *options.antialiasing == Antialiasing::On ? 1 : 0);
         }
     }
-    if (!engine::Prefs::HasKey(kAntialiasingKey)) return std::nullopt;
-    const int stored = engine::Prefs::GetInt(kAntialiasingKey, -1);
-    if (stored == 0 || stored == 1) return stored == 1;
-    engine::Log::Warning(fmt::format("Stored {} is not 0 or 1; anti-aliasing goes by the renderer", kAntialiasingKey));
-    return std::nullopt;
+    return StoredSwitch(kAntialiasingKey, "anti-aliasing goes by the renderer");
 }
 
 Backend MakeBackend(const Options& options, const std::filesystem::path& dataDir, std::string& error) {
