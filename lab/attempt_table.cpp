@@ -58,21 +58,27 @@ std::string AttemptLine(const AttemptRow& r) {
                        r.playSeconds, r.videos, r.interstitials, r.starterShown ? 1 : 0, r.starterClaimed ? 1 : 0);
 }
 
-bool ReadAttempts(const std::filesystem::path& file, std::vector<AttemptRow>& rows, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = fmt::format("cannot read {}", file.string());
-        return false;
+AttemptReader::AttemptReader(const std::filesystem::path& file)
+    : _file(file), _in(std::make_unique<std::ifstream>(file)) {
+    if (!*_in) {
+        _error = fmt::format("cannot read {}", file.string());
+    } else if (!std::getline(*_in, _text) || _text != AttemptHeader()) {
+        _error = fmt::format("{} does not start with the attempts header", file.string());
     }
-    std::string line;
-    if (!std::getline(in, line) || line != AttemptHeader()) {
-        error = fmt::format("{} does not start with the attempts header", file.string());
-        return false;
-    }
-    for (int number = 2; std::getline(in, line); ++number) {
-        if (line.empty()) continue;
-        const auto f = Split(line);
-        AttemptRow r;
+    _line = 1;
+}
+
+AttemptReader::~AttemptReader() = default;
+AttemptReader::AttemptReader(AttemptReader&&) noexcept = default;
+AttemptReader& AttemptReader::operator=(AttemptReader&&) noexcept = default;
+
+bool AttemptReader::Next(AttemptRow& r) {
+    if (!_error.empty()) return false;
+    while (std::getline(*_in, _text)) {
+        ++_line;
+        if (_text.empty()) continue;
+        const auto f = Split(_text);
+        r = AttemptRow{};
         int boss = 0, shown = 0, claimed = 0;
         const bool ok = f.size() == AttemptColumns().size() && Number(f[0], r.player) && Number(f[2], r.seed) &&
                         Number(f[3], r.stage) && Number(f[4], r.attempt) && Number(f[6], r.coinsBefore) &&
@@ -82,7 +88,7 @@ bool ReadAttempts(const std::filesystem::path& file, std::vector<AttemptRow>& ro
                         Number(f[16], r.playSeconds) && Number(f[17], r.videos) && Number(f[18], r.interstitials) &&
                         Number(f[19], shown) && Number(f[20], claimed);
         if (!ok) {
-            error = fmt::format("{} line {} is not an attempt row", file.string(), number);
+            _error = fmt::format("{} line {} is not an attempt row", _file.string(), _line);
             return false;
         }
         r.policy = f[1];
@@ -91,9 +97,9 @@ bool ReadAttempts(const std::filesystem::path& file, std::vector<AttemptRow>& ro
         r.boss = boss != 0;
         r.starterShown = shown != 0;
         r.starterClaimed = claimed != 0;
-        rows.push_back(std::move(r));
+        return true;
     }
-    return true;
+    return false;
 }
 
 nlohmann::json FindingJson(const Finding& f) {

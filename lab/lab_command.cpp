@@ -23,12 +23,15 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/asset_dir.h"
+#include "lab/attempt_merge.h"
 #include "lab/attempt_table.h"
 #include "lab/lab_settings.h"
 #include "lab/overrides.h"
 #include "lab/progress_bar.h"
 #include "lab/replay_command.h"
 #include "lab/report.h"
+#include "lab/report_data.h"
 #include "lab/sim_player.h"
 #include "lab/summary.h"
 
@@ -87,6 +90,7 @@ int RunWorker(const LabSettings& s) {
                         .startStore = s.startStore,
                         .replay = s.out / "players" / fmt::format("{}.replay", player),
                         .balance = s.overrides,
+                        .assets = s.assets,
                         .stages = s.stages,
                         .maxAttempts = s.maxAttempts,
                         .maxGameSeconds = s.maxGameHours * 3600.0,
@@ -214,44 +218,67 @@ std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& file) {
     return lines;
 }
 
-struct Collected {
-    std::vector<AttemptRow> rows;
+// Each player's outcome and each finding: a line each, few enough to hold.
+struct Outcomes {
     std::vector<PlayerLine> players;
     std::vector<Finding> findings;
 };
 
-// Writes DIR/attempts.csv, players.jsonl, findings.jsonl, summary.json and,
-// where it can be made, report.html.
+// Writes DIR/attempts.csv (the rows of `sources` in player order),
+// players.jsonl, findings.jsonl, summary.json, report_data.json and, where it
+// can be made, report.html. The rows stream through: one player's at a time
+// is held.
 // `cpuSeconds`: what the workers used, so that a machine shared with others
 // still gives the lab's own pace.
-int WriteOutputs(const std::filesystem::path& out, Collected& c, int stallAttempts, bool report, double wallSeconds,
-                 double cpuSeconds, int jobs, const nlohmann::json& about) {
-    std::sort(c.rows.begin(), c.rows.end(), [](const AttemptRow& a, const AttemptRow& b) {
-        return std::tie(a.player, a.playSeconds) < std::tie(b.player, b.playSeconds);
-    });
-    std::sort(c.players.begin(), c.players.end(), [](const auto& a, const auto& b) { return a.player < b.player; });
-    std::ofstream csv(out / "attempts.csv");
+int WriteOutputs(const std::filesystem::path& out, const std::vector<AttemptSource>& sources, bool forgiveDamage,
+                 Outcomes& c, int stallAttempts, bool report, double wallSeconds, double cpuSeconds, int jobs,
+                 const nlohmann::json& about) {
+    // Written aside and put in place whole, so that a merge that fails leaves
+    // the attempts of an earlier run as they were.
+    const auto csvPath = out / "attempts.csv";
+    const auto csvAside = out / "attempts.csv.new";
+    std::ofstream csv(csvAside);
     csv << AttemptHeader() << '\n';
-    for (const AttemptRow& row : c.rows) csv << AttemptLine(row) << '\n';
+    AttemptSummary tally(stallAttempts);
+    ReportData plots;
+    const MergeResult merged = MergeByPlayer(sources, forgiveDamage, [&](std::span<const AttemptRow> rows) {
+        for (const AttemptRow& row : rows) csv << AttemptLine(row) << '\n';
+        tally.AddPlayer(rows);
+        plots.AddPlayer(rows);
+    });
+    for (const std::string& warning : merged.warnings) fmt::print(stderr, "mergelane lab: {}\n", warning);
+    csv.close();
+    if (!merged.error.empty()) {
+        std::filesystem::remove(csvAside);
+        return Fail(kExitFailed, "{}", merged.error);
+    }
+    if (!csv) return Fail(kExitFailed, "cannot write {}", csvAside.string());
+    std::error_code renamed;
+    std::filesystem::rename(csvAside, csvPath, renamed);
+    if (renamed) return Fail(kExitFailed, "cannot write {}: {}", csvPath.string(), renamed.message());
+
+    std::sort(c.players.begin(), c.players.end(), [](const auto& a, const auto& b) { return a.player < b.player; });
     std::ofstream players(out / "players.jsonl");
     for (const PlayerLine& p : c.players) players << PlayerJson(p).dump() << '\n';
     std::ofstream findings(out / "findings.jsonl");
     for (const Finding& f : c.findings) findings << FindingJson(f).dump() << '\n';
-    nlohmann::json summary = Summarize(c.rows, c.players, c.findings, stallAttempts);
+    nlohmann::json summary = tally.Json(c.players, c.findings);
     summary.update(about);
     if (wallSeconds > 0) {
         summary["wall_seconds"] = wallSeconds;
         summary["jobs"] = jobs;
         summary["cpu_seconds"] = cpuSeconds;
-        summary["attempts_per_core_second"] = static_cast<double>(c.rows.size()) / std::max(cpuSeconds, 1e-9);
+        summary["attempts_per_core_second"] = static_cast<double>(tally.Attempts()) / std::max(cpuSeconds, 1e-9);
     }
     std::ofstream(out / "summary.json") << summary.dump(2) << '\n';
-    csv.close();
+    std::ofstream data(out / "report_data.json");
+    data << plots.Json().dump() << '\n';
     players.close();
     findings.close();
-    if (!csv || !players || !findings) return Fail(kExitFailed, "cannot write the results in {}", out.string());
+    data.close();
+    if (!players || !findings || !data) return Fail(kExitFailed, "cannot write the results in {}", out.string());
 
-    fmt::print(stderr, "{} players, {} stage attempts", c.players.size(), c.rows.size());
+    fmt::print(stderr, "{} players, {} stage attempts", c.players.size(), tally.Attempts());
     if (wallSeconds > 0) {
         fmt::print(stderr, " in {:.1f} s on {} workers, {:.0f} core-seconds ({:.0f} attempts per core-second)",
                    wallSeconds, jobs, cpuSeconds, summary["attempts_per_core_second"].get<double>());
@@ -267,25 +294,28 @@ int WriteOutputs(const std::filesystem::path& out, Collected& c, int stallAttemp
     return 0;
 }
 
-Collected CollectParts(const std::filesystem::path& parts) {
-    Collected c;
-    ForEachPart(parts, "attempts-", [&](const auto& file) {
-        std::string error;
-        if (!ReadAttempts(file, c.rows, error)) fmt::print(stderr, "mergelane lab: {}\n", error);
-    });
+// The workers' files in DIR/parts: their attempt rows, to be merged, and the
+// players' outcomes and findings.
+std::vector<AttemptSource> CollectParts(const std::filesystem::path& parts, Outcomes& c) {
+    std::vector<AttemptSource> sources;
+    ForEachPart(parts, "attempts-", [&](const auto& file) { sources.push_back({.file = file}); });
     ForEachPart(parts, "players-", [&](const auto& file) {
         for (const auto& j : ReadJsonLines(file)) c.players.push_back(PlayerFrom(j));
     });
     ForEachPart(parts, "findings-", [&](const auto& file) {
         for (const auto& j : ReadJsonLines(file)) c.findings.push_back(FindingFrom(j));
     });
-    return c;
+    return sources;
 }
 
 int RunParent(LabSettings s, const std::vector<std::string>& args) {
     const int players = s.LastPlayer() - s.FirstPlayer();
     if (players <= 0) return Fail(kExitBadCommandLine, "shard {}/{} of {} players holds none", s.shard + 1, s.shards,
                                   s.players);
+    // Every player would stop at once without them: say so once, up front.
+    if (const app::FoundAssets found = app::FindAssets(app::DefaultAssetPlaces(s.assets)); found.dir.empty()) {
+        return Fail(kExitBadCommandLine, "{}", found.error);
+    }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     s.jobs = std::clamp(s.jobs > 0 ? s.jobs : cores, 1, players);
     std::error_code error;
@@ -383,11 +413,23 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
     ::getrusage(RUSAGE_CHILDREN, &workersUsed);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     const double cpu = seconds(workersUsed.ru_utime) + seconds(workersUsed.ru_stime);
-    Collected c = CollectParts(PartsDir(s));
+    Outcomes c;
+    const std::vector<AttemptSource> sources = CollectParts(PartsDir(s), c);
     c.findings.insert(c.findings.end(), crashes.begin(), crashes.end());
-    return WriteOutputs(s.out, c, s.stallAttempts, s.report, wall, cpu, s.jobs,
-                        {{"label", s.label}, {"overrides", s.overrides}, {"seed", s.seed}, {"stages", s.stages},
-                         {"shard", fmt::format("{}/{}", s.shard + 1, s.shards)}});
+    const int written = WriteOutputs(s.out, sources, true, c, s.stallAttempts, s.report, wall, cpu, s.jobs,
+                                     {{"label", s.label}, {"overrides", s.overrides}, {"seed", s.seed},
+                                      {"stages", s.stages}, {"shard", fmt::format("{}/{}", s.shard + 1, s.shards)}});
+    // A player whose game could not be set up played nothing: the run did
+    // not do what it was asked, whatever else it wrote.
+    const auto failed = std::find_if(c.players.begin(), c.players.end(),
+                                     [](const PlayerLine& p) { return p.outcome.stopped.starts_with("error"); });
+    if (written == 0 && failed != c.players.end()) {
+        const auto count = std::count_if(failed, c.players.end(),
+                                         [](const PlayerLine& p) { return p.outcome.stopped.starts_with("error"); });
+        return Fail(kExitFailed, "{} of {} players could not play (player {}: {}); their data directories are kept in {}",
+                    count, c.players.size(), failed->player, failed->outcome.stopped, (s.out / "players").string());
+    }
+    return written;
 }
 
 int RunJoin(int argc, char** argv) {
@@ -415,15 +457,12 @@ int RunJoin(int argc, char** argv) {
         labels.push_back(summary.is_object() ? summary.value("label", "base") : "base");
         distinct.insert(labels.back());
     }
-    Collected all;
+    Outcomes all;
+    std::vector<AttemptSource> sources;
     for (std::size_t i = 0; i < dirs.size(); ++i) {
         const std::filesystem::path dir = dirs[i];
         const std::string prefix = distinct.size() > 1 ? labels[i] + "/" : "";
-        std::vector<AttemptRow> rows;
-        std::string error;
-        if (!ReadAttempts(dir / "attempts.csv", rows, error)) return Fail(kExitFailed, "{}", error);
-        for (AttemptRow& row : rows) row.policy = prefix + row.policy;
-        all.rows.insert(all.rows.end(), rows.begin(), rows.end());
+        sources.push_back({.file = dir / "attempts.csv", .policyPrefix = prefix});
         for (const auto& j : ReadJsonLines(dir / "players.jsonl")) {
             all.players.push_back(PlayerFrom(j));
             all.players.back().policy = prefix + all.players.back().policy;
@@ -433,10 +472,18 @@ int RunJoin(int argc, char** argv) {
             all.findings.back().policy = prefix + all.findings.back().policy;
         }
     }
-    std::filesystem::create_directories(out);
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made) return Fail(kExitFailed, "cannot make {}: {}", out, made.message());
+    for (const std::string& dir : dirs) {
+        std::error_code error;
+        if (std::filesystem::equivalent(dir, out, error)) {
+            return Fail(kExitBadCommandLine, "--out {} is one of the runs joined: name a directory of its own", out);
+        }
+    }
     nlohmann::json joined = nlohmann::json::array();
     for (std::size_t i = 0; i < dirs.size(); ++i) joined.push_back({{"dir", dirs[i]}, {"label", labels[i]}});
-    return WriteOutputs(out, all, stallAttempts, !noReport, 0.0, 0.0, 0,
+    return WriteOutputs(out, sources, false, all, stallAttempts, !noReport, 0.0, 0.0, 0,
                         {{"label", distinct.size() == 1 ? *distinct.begin() : std::string("compared")}, {"joined", joined}});
 }
 
@@ -501,6 +548,9 @@ int RunLabCommand(int argc, char** argv) {
                    "Game seconds of a screen no touch changes after which the game is a soft lock")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    std::string assets;
+    cli.add_option("--assets", assets, "The game's assets folder (default: found as the game finds it)")
+        ->type_name("DIR");
     cli.add_option("--start-store", startStore, "Every player starts from this prefs fixture instead of a fresh install")
         ->check(CLI::ExistingFile);
     std::string overrides;
@@ -532,6 +582,7 @@ int RunLabCommand(int argc, char** argv) {
         if (cli.count("--label") == 0) s.label = std::filesystem::path(overrides).stem().string();
     }
     if (!startStore.empty()) s.startStore = std::filesystem::absolute(startStore);
+    if (!assets.empty()) s.assets = std::filesystem::absolute(assets);
     for (std::size_t at = 0; at <= policies.size();) {
         const std::size_t comma = std::min(policies.find(',', at), policies.size());
         const std::string name = policies.substr(at, comma - at);

@@ -25,6 +25,7 @@ struct LabSettings {
     double attemptBoundSeconds = 900;
     double stillBoundSeconds = 180;
     std::optional<std::filesystem::path> startStore;
+    std::optional<std::filesystem::path> assets;  // as `--assets` names them
     int shard = 0, shards = 1;  // this run plays shard K of N (player ranges)
     bool report = true;
     // Every player's replay is kept, not only those of flagged players.

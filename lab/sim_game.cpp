@@ -90,7 +90,7 @@ std::string SimGame::Launch() {
     engine::WallClock::SetVirtual(start.now);
     engine::Screen::SetSize(_config.width, _config.height);
     // Found as the game finds them, so that an installed lab plays too.
-    const app::FoundAssets assets = app::FindAssets(app::DefaultAssetPlaces(std::nullopt));
+    const app::FoundAssets assets = app::FindAssets(app::DefaultAssetPlaces(_config.assets));
     if (assets.dir.empty()) {
         engine::Prefs::Close();
         engine::Log::CloseFile();

@@ -42,6 +42,8 @@ public:
         int hashEvery = 600;
         // The balance overrides in force, as the replay keeps them.
         nlohmann::json balance = nlohmann::json::object();
+        // The assets folder as `--assets` names it; else found as the game finds it.
+        std::optional<std::filesystem::path> assets;
     };
 
     // The seed and wall clock (whole seconds) a launch starts with.

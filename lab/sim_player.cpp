@@ -123,7 +123,8 @@ public:
                  .startStore = setup.startStore,
                  .replay = setup.replay,
                  .hashEvery = setup.hashEvery,
-                 .balance = setup.balance}),
+                 .balance = setup.balance,
+                 .assets = setup.assets}),
           _reader(_game),
           _stalls(setup.stallBounds) {}
 

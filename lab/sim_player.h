@@ -28,6 +28,7 @@ struct PlayerSetup {
     int hashEvery = 600;
     // The balance overrides in force (Balance::Current), for the replay.
     nlohmann::json balance = nlohmann::json::object();
+    std::optional<std::filesystem::path> assets;  // as `--assets` names them, if it does
     int stages = 100;             // stops once this stage level is reached
     int maxAttempts = 1000;       // stage attempts in all
     double maxGameSeconds = 1e9;  // of play, over every launch

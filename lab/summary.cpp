@@ -7,26 +7,6 @@
 #include "lab/attempt_table.h"
 
 namespace lab {
-namespace {
-
-// Attempts of one player at one stage, and whether it was won.
-struct StageTries {
-    int tries = 0;
-    bool won = false;
-};
-using Key = std::tuple<std::string, int, int>;  // policy, stage, player
-
-std::map<Key, StageTries> TriesByStage(const std::vector<AttemptRow>& rows) {
-    std::map<Key, StageTries> tries;
-    for (const AttemptRow& row : rows) {
-        StageTries& t = tries[{row.policy, row.stage, row.player}];
-        ++t.tries;
-        t.won = t.won || row.result == "won";
-    }
-    return tries;
-}
-
-}  // namespace
 
 nlohmann::json PlayerJson(const PlayerLine& p) {
     return {{"player", p.player},
@@ -52,54 +32,73 @@ PlayerLine PlayerFrom(const nlohmann::json& j) {
     return p;
 }
 
-std::vector<Stall> FindStalls(const std::vector<AttemptRow>& rows, int stallAttempts) {
-    std::map<std::pair<std::string, int>, Stall> byStage;
-    for (const auto& [key, t] : TriesByStage(rows)) {
-        const auto& [policy, stage, player] = key;
-        Stall& s = byStage[{policy, stage}];
-        s.policy = policy;
-        s.stage = stage;
+void AttemptSummary::AddPlayer(std::span<const AttemptRow> rows) {
+    // This player's tries at each stage, and whether one was won: a stage
+    // met again after progress was lost counts as one stay.
+    struct Tries {
+        int tries = 0;
+        int wins = 0;
+        bool boss = false;
+    };
+    std::map<std::pair<std::string, int>, Tries> tries;
+    for (const AttemptRow& row : rows) {
+        Tries& t = tries[{row.policy, row.stage}];
+        ++t.tries;
+        if (row.result == "won") ++t.wins;
+        t.boss = t.boss || row.boss;
+    }
+    _attempts += rows.size();
+    for (const auto& [key, t] : tries) {
+        StageFigures& s = _stages[key];
+        s.attempts += t.tries;
+        s.wins += t.wins;
         ++s.players;
         s.worst = std::max(s.worst, t.tries);
-        s.mean += t.tries;
-        if (!t.won) ++s.unwon;
+        if (t.wins == 0) ++s.unwon;
+        s.wonInBound = s.wonInBound || (t.wins > 0 && t.tries <= _stallAttempts);
+        s.boss = s.boss || t.boss;
     }
+}
+
+std::vector<Stall> AttemptSummary::Stalls() const {
     std::vector<Stall> stalls;
-    for (auto& [key, s] : byStage) {
-        s.mean /= s.players;
-        if (s.worst > stallAttempts) stalls.push_back(s);
+    for (const auto& [key, s] : _stages) {
+        if (s.worst <= _stallAttempts) continue;
+        stalls.push_back({.policy = key.first,
+                          .stage = key.second,
+                          .players = s.players,
+                          .worst = s.worst,
+                          .mean = static_cast<double>(s.attempts) / s.players,
+                          .unwon = s.unwon});
     }
     return stalls;
 }
 
-std::vector<Finding> FindWalls(const std::vector<AttemptRow>& rows, int stallAttempts) {
+std::vector<Finding> AttemptSummary::Walls() const {
     // A stage is a wall when nobody, of any policy, won it within the bound.
     std::map<int, bool> wonInBound;
     std::map<int, int> mostTries;
-    for (const auto& [key, t] : TriesByStage(rows)) {
-        const int stage = std::get<1>(key);
-        bool& won = wonInBound[stage];
-        won = won || (t.won && t.tries <= stallAttempts);
-        mostTries[stage] = std::max(mostTries[stage], t.tries);
+    for (const auto& [key, s] : _stages) {
+        wonInBound[key.second] = wonInBound[key.second] || s.wonInBound;
+        mostTries[key.second] = std::max(mostTries[key.second], s.worst);
     }
     std::vector<Finding> walls;
     for (const auto& [stage, won] : wonInBound) {
-        if (won || mostTries[stage] <= stallAttempts) continue;
+        if (won || mostTries[stage] <= _stallAttempts) continue;
         walls.push_back({.kind = "wall",
                          .stage = stage,
                          .detail = "no policy won stage level " + std::to_string(stage) + " within " +
-                                   std::to_string(stallAttempts) + " attempts (most made: " +
+                                   std::to_string(_stallAttempts) + " attempts (most made: " +
                                    std::to_string(mostTries[stage]) + ")"});
     }
     return walls;
 }
 
-nlohmann::json Summarize(const std::vector<AttemptRow>& rows, const std::vector<PlayerLine>& players,
-                         const std::vector<Finding>& findings, int stallAttempts) {
+nlohmann::json AttemptSummary::Json(const std::vector<PlayerLine>& players, const std::vector<Finding>& findings) const {
     nlohmann::json summary;
     summary["players"] = players.size();
-    summary["attempts"] = rows.size();
-    summary["stall_attempts"] = stallAttempts;
+    summary["attempts"] = _attempts;
+    summary["stall_attempts"] = _stallAttempts;
 
     std::map<std::string, std::vector<const PlayerLine*>> byPolicy;
     for (const PlayerLine& p : players) byPolicy[p.policy].push_back(&p);
@@ -121,24 +120,19 @@ nlohmann::json Summarize(const std::vector<AttemptRow>& rows, const std::vector<
                             {"attempts_mean", attempts / n},
                             {"play_hours_mean", seconds / n / 3600.0}};
     }
-    // Per policy and stage: attempts (all players' tries), wins.
-    std::map<std::pair<std::string, int>, std::pair<int, int>> perStage;
-    for (const AttemptRow& row : rows) {
-        auto& [tries, wins] = perStage[{row.policy, row.stage}];
-        ++tries;
-        if (row.result == "won") ++wins;
-    }
-    for (const auto& [key, counts] : perStage) {
+    for (const auto& [key, s] : _stages) {
         const auto& [policy, stage] = key;
-        auto& stages = policies[policy]["stages"];
-        stages[std::to_string(stage)] = {{"attempts", counts.first},
-                                         {"wins", counts.second},
-                                         {"win_rate", static_cast<double>(counts.second) / counts.first}};
+        policies[policy]["stages"][std::to_string(stage)] = {
+            {"attempts", s.attempts},
+            {"wins", s.wins},
+            {"players", s.players},
+            {"boss", s.boss},
+            {"win_rate", static_cast<double>(s.wins) / s.attempts}};
     }
     summary["policies"] = policies;
 
     nlohmann::json stalls = nlohmann::json::array();
-    for (const Stall& s : FindStalls(rows, stallAttempts)) {
+    for (const Stall& s : Stalls()) {
         stalls.push_back({{"policy", s.policy},
                           {"stage", s.stage},
                           {"players", s.players},
@@ -149,7 +143,7 @@ nlohmann::json Summarize(const std::vector<AttemptRow>& rows, const std::vector<
     summary["stalls"] = stalls;
     nlohmann::json found = nlohmann::json::array();
     for (const Finding& f : findings) found.push_back(FindingJson(f));
-    for (const Finding& f : FindWalls(rows, stallAttempts)) found.push_back(FindingJson(f));
+    for (const Finding& f : Walls()) found.push_back(FindingJson(f));
     summary["findings"] = found;
     return summary;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,8 +22,7 @@ struct PlayerLine {
 nlohmann::json PlayerJson(const PlayerLine& line);
 PlayerLine PlayerFrom(const nlohmann::json& json);
 
-// The stages where a policy needed more than `stallAttempts` attempts, and
-// those that no policy won within that many: the walls.
+// A stage where a policy needed more attempts than the bound.
 struct Stall {
     std::string policy;
     int stage = 0;
@@ -28,13 +31,39 @@ struct Stall {
     double mean = 0;      // attempts per player there
     int unwon = 0;        // players who never won it
 };
-std::vector<Stall> FindStalls(const std::vector<AttemptRow>& rows, int stallAttempts);
-// One "wall" finding per stage no policy won in `stallAttempts` attempts.
-std::vector<Finding> FindWalls(const std::vector<AttemptRow>& rows, int stallAttempts);
 
-// summary.json: per policy the players, stages reached, attempts and play
-// time, win rate and attempts per stage, the stalls and every finding.
-nlohmann::json Summarize(const std::vector<AttemptRow>& rows, const std::vector<PlayerLine>& players,
-                         const std::vector<Finding>& findings, int stallAttempts);
+// What summary.json says of the attempts, folded in one player at a time: it
+// holds a few numbers per policy and stage, however many rows a run has.
+class AttemptSummary {
+public:
+    // A stage needing more than `stallAttempts` attempts is a stall.
+    explicit AttemptSummary(int stallAttempts) : _stallAttempts(stallAttempts) {}
+
+    // Every row of one player.
+    void AddPlayer(std::span<const AttemptRow> rows);
+    std::size_t Attempts() const { return _attempts; }
+    // The stages where a policy needed more than the bound, and one "wall"
+    // finding per stage that no policy won within it.
+    std::vector<Stall> Stalls() const;
+    std::vector<Finding> Walls() const;
+    // summary.json: per policy the players, stages reached, attempts and
+    // play time, and per stage its attempts, wins and players; the stalls and
+    // every finding.
+    nlohmann::json Json(const std::vector<PlayerLine>& players, const std::vector<Finding>& findings) const;
+
+private:
+    struct StageFigures {
+        int attempts = 0;  // all players' tries
+        int wins = 0;
+        int players = 0;  // who reached the stage
+        int worst = 0;    // most attempts one of them needed (or has made, unwon)
+        int unwon = 0;    // players who never won it
+        bool wonInBound = false;
+        bool boss = false;
+    };
+    int _stallAttempts;
+    std::size_t _attempts = 0;
+    std::map<std::pair<std::string, int>, StageFigures> _stages;  // by policy and stage level
+};
 
 }  // namespace lab

@@ -1,15 +1,14 @@
 #!/usr/bin/env python3
-"""Makes report.html from a balance lab run's attempts.csv and summary.json.
+"""Makes report.html from a balance lab run's summary.json and report_data.json.
 
 One page that opens from the file: the plots are inline SVG drawn by
-matplotlib, the tables are HTML. Usage: lab_report.py DIR
+matplotlib, the tables are HTML. The lab has already folded the attempts
+into those two files, whose size does not grow with the players, so a run of
+any size makes its report in seconds. Usage: lab_report.py DIR
 """
-import collections
-import csv
 import html
 import io
 import json
-import statistics
 import sys
 from pathlib import Path
 
@@ -34,22 +33,6 @@ def dashes(policy):
     return styles[sum(map(ord, policy.rsplit("/", 1)[0])) % len(styles)]
 
 
-def read_rows(path):
-    """The rows as named tuples: a million of them fit in a few hundred MB."""
-    ints = {"player", "stage", "attempt", "coins_before", "coins_after", "wood_before", "wood_after",
-            "enemies", "boss", "videos", "interstitials", "starter_shown", "starter_claimed"}
-    floats = {"army_strength", "enemy_strength", "seconds", "play_seconds"}
-    rows = []
-    with open(path, newline="") as f:
-        reader = csv.reader(f)
-        header = next(reader)
-        row_type = collections.namedtuple("Row", header)
-        kinds = [int if name in ints else float if name in floats else sys.intern for name in header]
-        for fields in reader:
-            rows.append(row_type(*(kind(value) for kind, value in zip(kinds, fields))))
-    return rows
-
-
 def svg(figure):
     out = io.StringIO()
     figure.savefig(out, format="svg", bbox_inches="tight")
@@ -58,29 +41,21 @@ def svg(figure):
     return text[text.index("<svg"):]
 
 
-def by_policy(rows):
-    groups = collections.defaultdict(list)
-    for row in rows:
-        groups[row.policy].append(row)
-    return dict(sorted(groups.items()))
+def by_stage(mapping):
+    """A JSON object keyed by stage level, as (stage, value) pairs in stage order."""
+    return sorted((int(stage), value) for stage, value in mapping.items())
 
 
-def player_stage_tries(rows):
-    """(policy, stage) -> list of attempts each player made there."""
-    tries = collections.Counter((r.policy, r.stage, r.player) for r in rows)
-    out = collections.defaultdict(list)
-    for (policy, stage, _player), n in tries.items():
-        out[(policy, stage)].append(n)
-    return out
+def stage_figures(summary):
+    """policy -> [(stage, its figures in summary.json)] in stage order."""
+    return {policy: by_stage(figures.get("stages", {})) for policy, figures in summary.get("policies", {}).items()}
 
 
-def plot_attempts(rows):
-    tries = player_stage_tries(rows)
+def plot_attempts(stages):
     fig, ax = plt.subplots(figsize=(10, 4))
-    for policy in sorted({p for p, _ in tries}):
-        stages = sorted(s for p, s in tries if p == policy)
-        ax.plot(stages, [statistics.mean(tries[(policy, s)]) for s in stages], label=policy, color=colour(policy),
-                ls=dashes(policy), lw=1.2)
+    for policy, rows in stages.items():
+        ax.plot([s for s, _ in rows], [f["attempts"] / f["players"] for _, f in rows], label=policy,
+                color=colour(policy), ls=dashes(policy), lw=1.2)
     ax.set_yscale("log")
     ax.set_xlabel("stage level")
     ax.set_ylabel("attempts per player (mean)")
@@ -90,16 +65,11 @@ def plot_attempts(rows):
     return svg(fig)
 
 
-def plot_win_rate(rows):
+def plot_win_rate(stages):
     fig, ax = plt.subplots(figsize=(10, 4))
-    for policy, group in by_policy(rows).items():
-        tally = collections.defaultdict(lambda: [0, 0])
-        for r in group:
-            tally[r.stage][0] += 1
-            tally[r.stage][1] += r.result == "won"
-        stages = sorted(tally)
-        ax.plot(stages, [tally[s][1] / tally[s][0] for s in stages], label=policy, color=colour(policy),
-                ls=dashes(policy), lw=1.2)
+    for policy, rows in stages.items():
+        ax.plot([s for s, _ in rows], [f["wins"] / f["attempts"] for _, f in rows], label=policy,
+                color=colour(policy), ls=dashes(policy), lw=1.2)
     ax.set_ylim(0, 1.02)
     ax.set_xlabel("stage level")
     ax.set_ylabel("share of attempts won")
@@ -109,48 +79,29 @@ def plot_win_rate(rows):
     return svg(fig)
 
 
-def plot_progress(rows):
+def plot_progress(data):
     fig, ax = plt.subplots(figsize=(10, 4))
-    for policy, group in by_policy(rows).items():
-        first_win = collections.defaultdict(dict)
-        for r in group:
-            if r.result == "won":
-                first_win[r.player].setdefault(r.stage + 1, r.play_seconds)
-        for player, wins in first_win.items():
-            stages = sorted(wins)
-            ax.plot([wins[s] / 3600 for s in stages], stages, color=colour(policy), alpha=0.15, lw=0.8)
-        reach = collections.defaultdict(list)
-        for wins in first_win.values():
-            for stage, seconds in wins.items():
-                reach[stage].append(seconds)
-        stages = sorted(reach)
-        ax.plot([statistics.median(reach[s]) / 3600 for s in stages], stages, color=colour(policy), lw=2.2,
-                ls=dashes(policy), label=f"{policy} (median)")
+    for policy, figures in data.items():
+        for line in figures["sampled_players"]:
+            ax.plot([seconds / 3600 for seconds, _ in line], [stage for _, stage in line], color=colour(policy),
+                    alpha=0.15, lw=0.8)
+        reach = by_stage(figures["reach_seconds_median"])
+        ax.plot([seconds / 3600 for _, seconds in reach], [stage for stage, _ in reach], color=colour(policy),
+                lw=2.2, ls=dashes(policy), label=f"{policy} (median)")
     ax.set_xlabel("game hours played")
     ax.set_ylabel("stage level reached")
-    ax.set_title("Stage reached against play time")
+    ax.set_title("Stage reached against play time (thin: a few players' own)")
     ax.grid(alpha=0.3)
     ax.legend()
     return svg(fig)
 
 
-def binned_median(points, width):
-    bins = collections.defaultdict(list)
-    for x, y in points:
-        bins[int(x // width)].append(y)
-    keys = sorted(bins)
-    return [(k + 0.5) * width for k in keys], [statistics.median(bins[k]) for k in keys]
-
-
-def plot_purse(rows):
+def plot_purse(data):
     fig, (coins, wood) = plt.subplots(1, 2, figsize=(12, 4))
-    span = max((r.play_seconds for r in rows), default=1) / 3600
-    width = max(span / 60, 1 / 60)
-    for policy, group in by_policy(rows).items():
-        x, y = binned_median([(r.play_seconds / 3600, r.coins_after) for r in group], width)
-        coins.plot(x, y, color=colour(policy), label=policy)
-        x, y = binned_median([(r.play_seconds / 3600, r.wood_after) for r in group], width)
-        wood.plot(x, y, color=colour(policy), label=policy)
+    for policy, figures in data.items():
+        hours = [seconds / 3600 for seconds, _, _ in figures["purse"]]
+        coins.plot(hours, [c for _, c, _ in figures["purse"]], color=colour(policy), ls=dashes(policy), label=policy)
+        wood.plot(hours, [w for _, _, w in figures["purse"]], color=colour(policy), ls=dashes(policy), label=policy)
     for ax, name in ((coins, "coins"), (wood, "wood")):
         ax.set_xlabel("game hours played")
         ax.set_ylabel(f"{name} held after an attempt (median)")
@@ -161,18 +112,16 @@ def plot_purse(rows):
     return svg(fig)
 
 
-def plot_strength(rows):
+def plot_strength(data):
     fig, ax = plt.subplots(figsize=(7, 6))
-    # At most a few thousand points a policy keep the page light.
-    for policy, group in by_policy(rows).items():
-        step = max(1, len(group) // 4000)
-        sample = [r for r in group[::step] if r.army_strength > 0 and r.enemy_strength > 0]
-        won = [r for r in sample if r.result == "won"]
-        lost = [r for r in sample if r.result != "won"]
-        ax.scatter([r.enemy_strength for r in won], [r.army_strength for r in won], s=4, alpha=0.4,
-                   color=colour(policy), label=f"{policy} won")
-        ax.scatter([r.enemy_strength for r in lost], [r.army_strength for r in lost], s=6, alpha=0.5,
-                   color=colour(policy), marker="x", label=f"{policy} lost")
+    # A sample of each policy's attempts keeps the page light.
+    for policy, figures in data.items():
+        won = [p for p in figures["strength"] if p[2]]
+        lost = [p for p in figures["strength"] if not p[2]]
+        ax.scatter([p[0] for p in won], [p[1] for p in won], s=4, alpha=0.4, color=colour(policy),
+                   label=f"{policy} won")
+        ax.scatter([p[0] for p in lost], [p[1] for p in lost], s=6, alpha=0.5, color=colour(policy), marker="x",
+                   label=f"{policy} lost")
     low, high = ax.get_xlim()
     ax.plot([max(low, 1), high], [max(low, 1), high], color="black", lw=0.8, ls="--", label="equal hit points")
     ax.set_xscale("log")
@@ -185,21 +134,13 @@ def plot_strength(rows):
     return svg(fig)
 
 
-def plot_ads(rows):
+def plot_ads(data):
     fig, (videos, inters) = plt.subplots(1, 2, figsize=(12, 4))
-    for policy, group in by_policy(rows).items():
-        last = collections.defaultdict(dict)  # player -> stage -> counts at the stage's last attempt
-        for r in group:
-            last[r.player][r.stage] = (r.videos, r.interstitials)
-        per_stage = collections.defaultdict(list)
-        for stages in last.values():
-            for stage, counts in stages.items():
-                per_stage[stage].append(counts)
-        stages = sorted(per_stage)
-        videos.plot(stages, [statistics.mean(c[0] for c in per_stage[s]) for s in stages], color=colour(policy),
-                    label=policy)
-        inters.plot(stages, [statistics.mean(c[1] for c in per_stage[s]) for s in stages], color=colour(policy),
-                    label=policy)
+    for policy, figures in data.items():
+        ads = by_stage(figures["ads"])
+        stages = [s for s, _ in ads]
+        videos.plot(stages, [v for _, (v, _) in ads], color=colour(policy), ls=dashes(policy), label=policy)
+        inters.plot(stages, [i for _, (_, i) in ads], color=colour(policy), ls=dashes(policy), label=policy)
     for ax, name in ((videos, "rewarded videos watched"), (inters, "interstitials shown")):
         ax.set_xlabel("stage level")
         ax.set_ylabel(f"{name} so far (mean)")
@@ -210,41 +151,51 @@ def plot_ads(rows):
     return svg(fig)
 
 
-def plot_moments(rows):
+def box_stats(counts):
+    """matplotlib's box statistics of the stage levels counted in `counts` (stage -> players)."""
+    values = [(stage, n) for stage, n in by_stage(counts)]
+    total = sum(n for _, n in values)
+    if not total:
+        return {"med": float("nan"), "q1": float("nan"), "q3": float("nan"), "whislo": float("nan"),
+                "whishi": float("nan"), "fliers": []}
+
+    def quantile(q):
+        seen = 0
+        for stage, n in values:
+            seen += n
+            if seen >= q * total:
+                return stage
+        return values[-1][0]
+
+    return {"med": quantile(0.5), "q1": quantile(0.25), "q3": quantile(0.75), "whislo": values[0][0],
+            "whishi": values[-1][0], "fliers": []}
+
+
+def plot_moments(stages, data):
     fig, (pack, boss) = plt.subplots(1, 2, figsize=(12, 4))
-    groups = by_policy(rows)
-    names = list(groups)
-    shown, claimed = [], []
-    for policy in names:
-        first_shown, first_claimed = {}, {}
-        for r in groups[policy]:
-            if r.starter_shown:
-                first_shown.setdefault(r.player, r.stage)
-            if r.starter_claimed:
-                first_claimed.setdefault(r.player, r.stage)
-        shown.append(list(first_shown.values()) or [float("nan")])
-        claimed.append(list(first_claimed.values()) or [float("nan")])
-    positions = range(len(names))
-    pack.boxplot(shown, positions=[p - 0.18 for p in positions], widths=0.3, manage_ticks=False)
-    pack.boxplot(claimed, positions=[p + 0.18 for p in positions], widths=0.3, manage_ticks=False,
-                 boxprops={"color": "#2ca02c"}, medianprops={"color": "#2ca02c"})
-    pack.set_xticks(list(positions), names)
+    names = list(data)
+    positions = list(range(len(names)))
+    pack.bxp([box_stats(data[p]["starter_shown"]) for p in names], positions=[p - 0.18 for p in positions],
+             widths=0.3, manage_ticks=False)
+    pack.bxp([box_stats(data[p]["starter_claimed"]) for p in names], positions=[p + 0.18 for p in positions],
+             widths=0.3, manage_ticks=False, boxprops={"color": "#2ca02c"}, medianprops={"color": "#2ca02c"})
+    pack.set_xticks(positions, names)
     pack.set_ylabel("stage level")
     pack.set_title("Starter pack: first shown (black), claimed (green)")
     pack.grid(alpha=0.3)
 
-    tries = player_stage_tries(rows)
-    boss_stages = sorted({r.stage for r in rows if r.boss})
-    for policy in names:
-        stages = [s for s in boss_stages if (policy, s) in tries]
-        boss.plot(stages, [statistics.mean(tries[(policy, s)]) for s in stages], "o-", ms=3, color=colour(policy),
-                  label=policy)
+    any_boss = False
+    for policy, rows in stages.items():
+        bosses = [(s, f) for s, f in rows if f.get("boss")]
+        any_boss = any_boss or bool(bosses)
+        boss.plot([s for s, _ in bosses], [f["attempts"] / f["players"] for _, f in bosses], marker="o", ms=3,
+                  color=colour(policy), ls=dashes(policy), label=policy)
     boss.set_yscale("log")
     boss.set_xlabel("boss stage level")
     boss.set_ylabel("attempts per player (mean)")
     boss.set_title("Boss stages")
     boss.grid(alpha=0.3)
-    if boss_stages:
+    if any_boss:
         boss.legend()
     return svg(fig)
 
@@ -259,8 +210,12 @@ def main():
     if len(sys.argv) != 2:
         sys.exit("usage: lab_report.py DIR (a balance lab run's output directory)")
     out = Path(sys.argv[1])
-    rows = read_rows(out / "attempts.csv")
-    summary = json.loads((out / "summary.json").read_text())
+    try:
+        summary = json.loads((out / "summary.json").read_text())
+        data = json.loads((out / "report_data.json").read_text())["policies"]
+    except (OSError, ValueError, KeyError) as error:
+        sys.exit(f"lab_report.py: {out} holds no lab run's summary.json and report_data.json ({error})")
+    stages = stage_figures(summary)
     policies = summary.get("policies", {})
     overview = table(
         ["policy", "players", "stage reached (median)", "min", "max", "attempts (mean)", "game hours (mean)"],
@@ -273,10 +228,10 @@ def main():
     findings = table(["kind", "stage level", "player", "policy", "seed", "game hours", "what"],
                      [[f["kind"], f["stage"], f["player"], f["policy"], f["seed"], f'{f["play_seconds"] / 3600:.2f}',
                        f["detail"]] for f in summary.get("findings", [])])
-    sections = [("Attempts per stage", plot_attempts(rows)), ("Win rate", plot_win_rate(rows)),
-                ("Progress over play time", plot_progress(rows)), ("Coins and wood", plot_purse(rows)),
-                ("Army against lane", plot_strength(rows)), ("Ads", plot_ads(rows)),
-                ("Starter pack and bosses", plot_moments(rows))] if rows else []
+    sections = [("Attempts per stage", plot_attempts(stages)), ("Win rate", plot_win_rate(stages)),
+                ("Progress over play time", plot_progress(data)), ("Coins and wood", plot_purse(data)),
+                ("Army against lane", plot_strength(data)), ("Ads", plot_ads(data)),
+                ("Starter pack and bosses", plot_moments(stages, data))] if summary.get("attempts") else []
     page = f"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Mergelane balance lab</title>
 <style>body{{font-family:sans-serif;margin:2em;max-width:1300px}} table{{border-collapse:collapse;margin:1em 0}}

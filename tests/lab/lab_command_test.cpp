@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/app/game_process.h"
@@ -110,6 +111,42 @@ TEST(LabCommand, ShardsJoinedGiveTheWholeRun) {
     const Json together = Json::parse(Read(dir.Path() / "joined" / "summary.json"));
     EXPECT_EQ(together["policies"], whole["policies"]);
     EXPECT_EQ(together["players"], 5);
+    EXPECT_EQ(Read(dir.Path() / "joined" / "report_data.json"), Read(dir.Path() / "whole" / "report_data.json"));
+
+    // A join that cannot be made says why and leaves what it would have
+    // replaced as it was.
+    const Exit intoAShard = Lab({"join", (dir.Path() / "one").string(), (dir.Path() / "two").string(), "--out",
+                                 (dir.Path() / "one").string(), "--no-report"});
+    EXPECT_EQ(intoAShard.status, 2);
+    EXPECT_NE(intoAShard.err.find("is one of the runs joined"), std::string::npos) << intoAShard.err;
+    EXPECT_EQ(Csv(dir.Path() / "one" / "attempts.csv"), first);
+    std::ofstream(dir.Path() / "two" / "attempts.csv", std::ios::app) << "4,greedy,damaged\n";
+    const Exit damaged = Lab({"join", (dir.Path() / "one").string(), (dir.Path() / "two").string(), "--out",
+                              (dir.Path() / "joined").string(), "--no-report"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find(fmt::format("line {} is not an attempt row", second.size() + 1)), std::string::npos)
+        << damaged.err;
+    EXPECT_EQ(Read(dir.Path() / "joined" / "attempts.csv"), Read(dir.Path() / "whole" / "attempts.csv"));
+}
+
+TEST(LabCommand, PlayersWhoseGameCannotStartFailTheRun) {
+    TempDir dir;
+    const auto out = dir.Path() / "run";
+    const auto assets = dir.Path() / "no-assets";
+    std::filesystem::create_directories(assets);
+    // Found missing before any player starts...
+    const Exit noAssets = Lab({"--players", "2", "--stages", "1", "--assets", assets.string(), "--out", out.string()});
+    EXPECT_EQ(noAssets.status, 2);
+    EXPECT_NE(noAssets.err.find("no assets found"), std::string::npos) << noAssets.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    // ...or as each player's game sets up.
+    const auto store = dir.Path() / "damaged.json";
+    std::ofstream(store) << "{\"Coin\": ";
+    const Exit badStore = Lab({"--players", "2", "--stages", "1", "--start-store", store.string(), "--no-report",
+                               "--out", out.string()});
+    EXPECT_EQ(badStore.status, 1);
+    EXPECT_NE(badStore.err.find("2 of 2 players could not play (player 0: error:"), std::string::npos) << badStore.err;
+    EXPECT_TRUE(std::filesystem::exists(out / "players" / "0"));
 }
 
 TEST(LabCommand, ABadCommandLineIsRefusedWithAClearLine) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,15 @@ TEST(LabSummary, StallsAreStagesWhereAPolicyNeedsMoreThanTheBoundAndWallsWhereNo
     Tries(rows, "watcher", 1, 3, 7, true);
     Tries(rows, "greedy", 2, 4, 5, false);   // at the bound, unwon: neither
 
-    const std::vector<Stall> stalls = FindStalls(rows, 5);
+    // Folded a player at a time, as the lab streams its rows.
+    AttemptSummary summary(5);
+    for (int player = 0; player <= 2; ++player) {
+        std::vector<AttemptRow> own;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(own),
+                     [&](const AttemptRow& r) { return r.player == player; });
+        summary.AddPlayer(own);
+    }
+    const std::vector<Stall> stalls = summary.Stalls();
     ASSERT_EQ(stalls.size(), 3u);
     EXPECT_EQ(stalls[0].policy, "greedy");
     EXPECT_EQ(stalls[0].stage, 2);
@@ -37,19 +47,21 @@ TEST(LabSummary, StallsAreStagesWhereAPolicyNeedsMoreThanTheBoundAndWallsWhereNo
     EXPECT_EQ(stalls[2].policy, "watcher");
     EXPECT_EQ(stalls[2].stage, 3);
 
-    const std::vector<Finding> walls = FindWalls(rows, 5);
+    const std::vector<Finding> walls = summary.Walls();
     ASSERT_EQ(walls.size(), 1u);
     EXPECT_EQ(walls[0].kind, "wall");
     EXPECT_EQ(walls[0].stage, 3);
     EXPECT_NE(walls[0].detail.find("most made: 9"), std::string::npos) << walls[0].detail;
 
-    const auto summary = Summarize(rows, {{.player = 0, .policy = "greedy", .outcome = {.stageReached = 3}},
-                                          {.player = 1, .policy = "watcher", .outcome = {.stageReached = 4}}},
-                                   {}, 5);
-    EXPECT_EQ(summary["stalls"].size(), 3u);
-    EXPECT_EQ(summary["findings"].size(), 1u);
-    EXPECT_EQ(summary["policies"]["greedy"]["stages"]["2"]["attempts"], 6);
-    EXPECT_DOUBLE_EQ(summary["policies"]["greedy"]["stages"]["2"]["win_rate"].get<double>(), 1.0 / 6);
+    const auto json = summary.Json({{.player = 0, .policy = "greedy", .outcome = {.stageReached = 3}},
+                                    {.player = 1, .policy = "watcher", .outcome = {.stageReached = 4}}},
+                                   {});
+    EXPECT_EQ(json["attempts"], rows.size());
+    EXPECT_EQ(json["stalls"].size(), 3u);
+    EXPECT_EQ(json["findings"].size(), 1u);
+    EXPECT_EQ(json["policies"]["greedy"]["stages"]["2"]["attempts"], 6);
+    EXPECT_EQ(json["policies"]["greedy"]["stages"]["3"]["players"], 1);
+    EXPECT_DOUBLE_EQ(json["policies"]["greedy"]["stages"]["2"]["win_rate"].get<double>(), 1.0 / 6);
 }
 
 }  // namespace
