@@ -52,7 +52,7 @@ ReplayRecorder::~ReplayRecorder() {
 
 void ReplayRecorder::WatchAds(sandbox::SandboxAdNetwork* ads) {
     _ads = ads;
-    if (_ads) _settings = AdSettingsJson(_ads->Config());
+    if (_ads) _settings = _ads->Config();
 }
 
 void ReplayRecorder::Tick(engine::FrameStage stage) {
@@ -95,10 +95,10 @@ void ReplayRecorder::BetweenSteps() {
     }
     _heard.clear();
     if (_ads) {
-        const nlohmann::json settings = AdSettingsJson(_ads->Config());
-        if (settings != _settings) {
+        // Compared as they are each step, made into JSON only when they change.
+        if (const sandbox::AdNetworkConfig& settings = _ads->Config(); settings != _settings) {
             _settings = settings;
-            _writer->Write({.frame = _frame, .kind = 'c', .settings = settings});
+            _writer->Write({.frame = _frame, .kind = 'c', .settings = AdSettingsJson(settings)});
         }
         const auto showing = _ads->Showing();
         if (_showing && !showing) {

@@ -67,7 +67,7 @@ private:
     std::optional<std::pair<std::int64_t, std::uint64_t>> _lastHash;
     std::optional<Ostrevan::AdFormat> _showing;
     int _rewardsAtShow = 0;
-    nlohmann::json _settings;
+    sandbox::AdNetworkConfig _settings;  // as last recorded
     glm::vec2 _position{0.0f};
 };
 

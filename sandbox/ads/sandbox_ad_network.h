@@ -20,6 +20,8 @@ struct AdNetworkConfig {
     bool loadFail = false;     // loads fail with a network error
     bool displayFail = false;  // shows fail to display
     double loadSeconds = 1.0;  // real seconds a load takes
+
+    bool operator==(const AdNetworkConfig&) const = default;
 };
 
 struct AdNetworkCounters {
