@@ -69,9 +69,10 @@ void FirstHintsView::LateUpdate() {
     if (_wood.done && _camp.done && _box.done) return;
     const GameManager* flow = Managers::Game();
     if (flow == nullptr) return;
-    const bool free = !Covered();
     const bool lobby = flow->IsLobby() && Shows(_playButton);
     const bool merge = !flow->IsPlaying() && Shows(_startButton);
+    // Looked for only where a hint may show: not every frame of a run.
+    const bool free = (lobby || merge) && !Covered();
 
     // Holding the button once is doing it.
     WoodManager* bank = Managers::Wood();
