@@ -23,9 +23,14 @@ void BM_LabPlayer(benchmark::State& state, const std::string& policy) {
     for (auto _ : state) {
         engine::testing::TempDir dir;
         const auto start = std::chrono::steady_clock::now();
-        const lab::PlayerOutcome outcome =
-            lab::PlayPlayer({.policy = policy, .seed = 1, .dataDir = dir.Path(), .stages = 60}, {});
+        const lab::PlayerOutcome outcome = lab::PlayPlayer(
+            {.policy = policy, .seed = 1, .dataDir = dir.Path(), .assets = MERGELANE_ASSET_DIR, .stages = 60}, {});
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // A player who could not play would give a pace of nothing at all.
+        if (outcome.stopped.starts_with("error")) {
+            state.SkipWithError(outcome.stopped.c_str());
+            return;
+        }
         state.SetIterationTime(took);
         attempts += outcome.attempts;
         frames += static_cast<double>(outcome.frames);
