@@ -26,12 +26,30 @@ std::string PythonWithPlots() {
     return {};
 }
 
+// The report script: installed beside the game, else the source tree's,
+// where this build came from.
+std::filesystem::path ReportScript() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = (exe.parent_path() / MERGELANE_INSTALLED_TOOLS / "lab_report.py").lexically_normal();
+        if (std::filesystem::is_regular_file(installed, error)) return installed;
+    }
+    const std::filesystem::path source = std::filesystem::path(MERGELANE_TOOLS_DIR) / "lab_report.py";
+    if (std::filesystem::is_regular_file(source, error)) return source;
+    return {};
+}
+
 }  // namespace
 
 bool MakeReport(const std::filesystem::path& dir) {
-    const std::filesystem::path script = std::filesystem::path(MERGELANE_TOOLS_DIR) / "lab_report.py";
+    const std::filesystem::path script = ReportScript();
+    if (script.empty()) {
+        fmt::print(stderr, "no report made: lab_report.py is not installed with this game\n");
+        return false;
+    }
     const std::string how = fmt::format("python3 {} {}", script.string(), dir.string());
-    const std::string python = std::filesystem::exists(script) ? PythonWithPlots() : std::string();
+    const std::string python = PythonWithPlots();
     if (python.empty()) {
         fmt::print(stderr,
                    "no report made: it needs python3-matplotlib (apt-get install python3-matplotlib), then: {}\n",
