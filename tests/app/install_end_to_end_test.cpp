@@ -59,6 +59,7 @@ TEST_F(Installed, TheFilesAreWhereTheDesktopLooksAndPassTheirValidators) {
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/mergelane/manifest.json"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/mergelane/copyright"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man6/mergelane.6.gz"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "libexec/mergelane/lab_report.py"));  // the lab's report
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         SCOPED_TRACE(size);
         const auto icon = prefix / "share/icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/mergelane.png";
