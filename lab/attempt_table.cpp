@@ -2,36 +2,28 @@
 
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include <fmt/format.h>
 
 namespace lab {
 namespace {
 
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ',')) fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
+// The fields of a line, as views into it: a join reads millions of them.
+std::vector<std::string_view> Split(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = line.find(',', at);
+        fields.push_back(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+        if (comma == std::string_view::npos) return fields;
+        at = comma + 1;
+    }
 }
 
 template <class T>
-bool Number(const std::string& text, T& out) {
-    if constexpr (std::is_floating_point_v<T>) {
-        try {
-            std::size_t used = 0;
-            out = static_cast<T>(std::stod(text, &used));
-            return used == text.size();
-        } catch (const std::exception&) {
-            return false;
-        }
-    } else {
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return error == std::errc{} && end == text.data() + text.size();
-    }
+bool Number(std::string_view text, T& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
 }
 
 }  // namespace
@@ -91,9 +83,9 @@ bool AttemptReader::Next(AttemptRow& r) {
             _error = fmt::format("{} line {} is not an attempt row", _file.string(), _line);
             return false;
         }
-        r.policy = f[1];
-        r.result = f[5];
-        r.army = f[10];
+        r.policy = std::string(f[1]);
+        r.result = std::string(f[5]);
+        r.army = std::string(f[10]);
         r.boss = boss != 0;
         r.starterShown = shown != 0;
         r.starterClaimed = claimed != 0;
