@@ -31,11 +31,25 @@ private:
     std::uint64_t _count = 0;
 };
 
+// How many players stand at each stage level: its quartiles exactly.
+class StageCounts {
+public:
+    void Add(int stage, std::uint64_t players = 1);
+    void Merge(const StageCounts& other);
+    std::uint64_t Count() const { return _count; }
+    // The stage level below which lies `share` of the players (0 when none).
+    int Quantile(double share) const;
+
+private:
+    std::map<int, std::uint64_t> _players;
+    std::uint64_t _count = 0;
+};
+
 // What the report's plots draw beyond summary.json, folded in one player at
 // a time so that its size depends on the policies and stages, not on the
-// players or attempts: the play time at which stages are reached, a few
-// players' progress, coins and wood over time, a sample of the armies
-// against their lanes, ads per stage and when the starter pack came.
+// players or attempts: the stage reached over play time, a few players' own
+// progress, coins and wood over time, a sample of the armies against their
+// lanes, ads per stage and when the starter pack came.
 // Written as report_data.json for tools/lab_report.py.
 class ReportData {
 public:
@@ -46,8 +60,8 @@ public:
     // How many players' own progress lines, and army-lane points, each policy keeps.
     static constexpr std::size_t kSampledPlayers = 30;
     static constexpr std::size_t kSampledAttempts = 4000;
-    // Coins and wood over time are kept in at most this many bins of play
-    // time: their width doubles as players play longer.
+    // What changes over play time (the stage reached, coins and wood) is kept
+    // in at most this many bins of it: their width doubles as players play longer.
     static constexpr std::size_t kTimeBins = 120;
 
 private:
@@ -58,8 +72,15 @@ private:
         double videos = 0, interstitials = 0;
         int players = 0;
     };
+    // Each bin of play time: the stage reached at its end by each player
+    // still playing then, and the last stage of each who stopped within it.
+    // A player who has stopped counts, at his last stage, in every later
+    // bin, so the median is of all players, not of those who got that far.
+    struct Progress {
+        StageCounts playing, stopped;
+    };
     struct Policy {
-        std::map<int, LogHistogram> reachSeconds;  // stage level reached -> play seconds at the time
+        std::vector<Progress> progress;  // by bin of play time
         std::vector<std::vector<std::array<double, 2>>> sampledPlayers;  // [play seconds, stage reached]
         std::vector<Purse> purse;  // by bin of play time
         std::vector<std::array<double, 3>> strength;  // enemy hit points, army's, won (1) or not (0)
@@ -67,7 +88,9 @@ private:
         std::map<int, AdCounts> ads;  // stage -> counts at a player's last attempt there
         std::map<int, int> starterShown, starterClaimed;  // stage level -> players who first met it there
     };
-    void AddToPurse(const AttemptRow& row, Policy& policy);
+    // The bin of play time `seconds` falls in, once the bins are wide enough to hold it.
+    std::size_t BinOf(double seconds);
+    void AddProgress(std::span<const AttemptRow> rows, Policy& policy);
 
     std::map<std::string, Policy> _policies;
     double _binSeconds = 60.0;

@@ -85,12 +85,15 @@ def plot_progress(data):
         for line in figures["sampled_players"]:
             ax.plot([seconds / 3600 for seconds, _ in line], [stage for _, stage in line], color=colour(policy),
                     alpha=0.15, lw=0.8)
-        reach = by_stage(figures["reach_seconds_median"])
-        ax.plot([seconds / 3600 for _, seconds in reach], [stage for stage, _ in reach], color=colour(policy),
-                lw=2.2, ls=dashes(policy), label=f"{policy} (median)")
+        hours = [bin[0] / 3600 for bin in figures["progress"]]
+        ax.fill_between(hours, [bin[1] for bin in figures["progress"]], [bin[3] for bin in figures["progress"]],
+                        color=colour(policy), alpha=0.15, step="post")
+        ax.step(hours, [bin[2] for bin in figures["progress"]], where="post", color=colour(policy), lw=2.2,
+                ls=dashes(policy), label=f"{policy} (median player)")
     ax.set_xlabel("game hours played")
     ax.set_ylabel("stage level reached")
-    ax.set_title("Stage reached against play time (thin: a few players' own)")
+    ax.set_title("Stage reached against play time (band: the middle half of the players, those stopped at "
+                 "their last stage; thin: a few players' own)", fontsize=9)
     ax.grid(alpha=0.3)
     ax.legend()
     return svg(fig)

@@ -46,13 +46,41 @@ TEST(ReportData, ItsSizeDependsOnThePoliciesAndStagesNotOnThePlayers) {
     EXPECT_GE(greedy["purse"].size(), ReportData::kTimeBins / 4);
     EXPECT_EQ(greedy["sampled_players"].size(), ReportData::kSampledPlayers);
     EXPECT_EQ(greedy["strength"].size(), 1000u);  // fewer than the sample holds: all of them
-    EXPECT_EQ(greedy["reach_seconds_median"].size(), 5u);
     EXPECT_EQ(greedy["starter_shown"], (nlohmann::json{{"2", 200}}));
-    // Stage 3 is reached when stage 2 is won: at 3 x 18,000 s x the player,
-    // whose median is player 99 or 100.
-    EXPECT_NEAR(greedy["reach_seconds_median"]["3"].get<double>(), 54000.0 * 99.5, 54000.0 * 99.5 * 0.03);
     // Coins over time: every bin's median is one the players held.
     for (const auto& bin : greedy["purse"]) EXPECT_LE(bin[1].get<double>(), 400 * 1.03);
+}
+
+TEST(ReportData, TheStageReachedOverTimeIsOfEveryPlayerThoseWhoStoppedAtTheirLast) {
+    // Fast players win a stage an hour up to stage 10 and stop there; slow
+    // ones win one every four hours and stop at stage 3, after 12 hours.
+    ReportData data;
+    for (int player = 0; player < 40; ++player) {
+        const bool fast = player % 4 != 0;  // three in four
+        std::vector<AttemptRow> rows;
+        for (int stage = 0; stage < (fast ? 10 : 3); ++stage) {
+            rows.push_back({.player = player, .policy = "greedy", .stage = stage, .attempt = 1, .result = "won",
+                            .playSeconds = 3600.0 * (stage + 1) * (fast ? 1 : 4)});
+        }
+        data.AddPlayer(rows);
+    }
+    const auto progress = data.Json()["policies"]["greedy"]["progress"];
+    ASSERT_GE(progress.size(), 12u);
+    ASSERT_LE(progress.size(), ReportData::kTimeBins);
+    const auto at = [&](double hours) {
+        for (const auto& bin : progress) {
+            if (bin[0].get<double>() >= hours * 3600) return bin;
+        }
+        return progress.back();
+    };
+    // [end of bin, quartile, median, three quarters, still playing]
+    EXPECT_EQ(at(5)[2], 5);       // the median player is a fast one...
+    EXPECT_EQ(at(5)[1], 1);       // ...the slowest quarter has won one stage
+    EXPECT_EQ(at(5)[4], 40);      // and everyone plays on
+    EXPECT_EQ(at(11)[2], 10);     // the fast have stopped at their last stage
+    EXPECT_EQ(at(11)[4], 10);     // and only the slow still play
+    EXPECT_EQ(progress.back()[1], 3);
+    EXPECT_EQ(progress.back()[4], 0);
 }
 
 }  // namespace
