@@ -37,8 +37,11 @@ std::optional<glm::vec2> Project(const glm::vec3& position) {
 Observation ScreenReader::Read() const {
     Observation seen;
     engine::World& world = _game.World();
+    // One walk of the scene finds both the buttons and the boxes shown.
+    std::vector<const game::OpenItem*> boxes;
     world.ForEachObject(
         [&](engine::GameObject& object) {
+            if (const auto* box = object.GetComponent<game::OpenItem>()) boxes.push_back(box);
             const auto* button = object.GetComponent<engine::Button>();
             if (button == nullptr || !button->Interactable() || !object.ActiveInHierarchy()) return;
             const auto* rect = object.GetComponent<engine::RectTransform>();
@@ -71,7 +74,7 @@ Observation ScreenReader::Read() const {
                 if (shown->GetRVItem() != nullptr) seen.rewardedCells.push_back(cell);
             }
             // Boxes are the shown box objects (asking a cell for its box takes it).
-            for (const game::OpenItem* box : world.FindObjectsOfType<game::OpenItem>()) {
+            for (const game::OpenItem* box : boxes) {
                 const int cell = box->GridIndex;
                 if (cell < 0 || cell >= cells || seen.board[cell] != Observation::kEmpty) continue;
                 const int saved = seen.saved[cell];
