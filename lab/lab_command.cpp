@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -224,22 +225,37 @@ struct Outcomes {
     std::vector<Finding> findings;
 };
 
+// How fast a run played: a join has no such figures.
+struct Pace {
+    double wallSeconds = 0;
+    // What the workers used, so that a machine shared with others still
+    // gives the lab's own pace.
+    double cpuSeconds = 0;
+    int jobs = 0;
+};
+
+// What goes into DIR besides the rows.
+struct OutputSettings {
+    int stallAttempts = 20;
+    bool report = true;
+    std::optional<Pace> pace;
+    nlohmann::json about;  // added to summary.json: the run's settings
+};
+
 // Writes DIR/attempts.csv (the rows of `sources` in player order),
 // players.jsonl, findings.jsonl, summary.json, report_data.json and, where it
 // can be made, report.html. The rows stream through: one player's at a time
-// is held.
-// `cpuSeconds`: what the workers used, so that a machine shared with others
-// still gives the lab's own pace.
+// is held. `forgiveDamage`: a source cut short ends with a warning (a
+// worker's file where it crashed), not the run.
 int WriteOutputs(const std::filesystem::path& out, const std::vector<AttemptSource>& sources, bool forgiveDamage,
-                 Outcomes& c, int stallAttempts, bool report, double wallSeconds, double cpuSeconds, int jobs,
-                 const nlohmann::json& about) {
+                 Outcomes& c, const OutputSettings& settings) {
     // Written aside and put in place whole, so that a merge that fails leaves
     // the attempts of an earlier run as they were.
     const auto csvPath = out / "attempts.csv";
     const auto csvAside = out / "attempts.csv.new";
     std::ofstream csv(csvAside);
     csv << AttemptHeader() << '\n';
-    AttemptSummary tally(stallAttempts);
+    AttemptSummary tally(settings.stallAttempts);
     ReportData plots;
     const MergeResult merged = MergeByPlayer(sources, forgiveDamage, [&](std::span<const AttemptRow> rows) {
         for (const AttemptRow& row : rows) csv << AttemptLine(row) << '\n';
@@ -263,12 +279,13 @@ int WriteOutputs(const std::filesystem::path& out, const std::vector<AttemptSour
     std::ofstream findings(out / "findings.jsonl");
     for (const Finding& f : c.findings) findings << FindingJson(f).dump() << '\n';
     nlohmann::json summary = tally.Json(c.players, c.findings);
-    summary.update(about);
-    if (wallSeconds > 0) {
-        summary["wall_seconds"] = wallSeconds;
-        summary["jobs"] = jobs;
-        summary["cpu_seconds"] = cpuSeconds;
-        summary["attempts_per_core_second"] = static_cast<double>(tally.Attempts()) / std::max(cpuSeconds, 1e-9);
+    summary.update(settings.about);
+    const std::optional<Pace>& pace = settings.pace;
+    if (pace) {
+        summary["wall_seconds"] = pace->wallSeconds;
+        summary["jobs"] = pace->jobs;
+        summary["cpu_seconds"] = pace->cpuSeconds;
+        summary["attempts_per_core_second"] = static_cast<double>(tally.Attempts()) / std::max(pace->cpuSeconds, 1e-9);
     }
     std::ofstream(out / "summary.json") << summary.dump(2) << '\n';
     std::ofstream data(out / "report_data.json");
@@ -279,9 +296,9 @@ int WriteOutputs(const std::filesystem::path& out, const std::vector<AttemptSour
     if (!players || !findings || !data) return Fail(kExitFailed, "cannot write the results in {}", out.string());
 
     fmt::print(stderr, "{} players, {} stage attempts", c.players.size(), tally.Attempts());
-    if (wallSeconds > 0) {
+    if (pace) {
         fmt::print(stderr, " in {:.1f} s on {} workers, {:.0f} core-seconds ({:.0f} attempts per core-second)",
-                   wallSeconds, jobs, cpuSeconds, summary["attempts_per_core_second"].get<double>());
+                   pace->wallSeconds, pace->jobs, pace->cpuSeconds, summary["attempts_per_core_second"].get<double>());
     }
     fmt::print(stderr, "\n");
     for (const auto& f : summary["findings"]) {
@@ -290,7 +307,7 @@ int WriteOutputs(const std::filesystem::path& out, const std::vector<AttemptSour
                    f["detail"].get<std::string>());
     }
     fmt::print(stderr, "wrote {}\n", (out / "summary.json").string());
-    if (report) MakeReport(out);
+    if (settings.report) MakeReport(out);
     return 0;
 }
 
@@ -416,9 +433,13 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
     Outcomes c;
     const std::vector<AttemptSource> sources = CollectParts(PartsDir(s), c);
     c.findings.insert(c.findings.end(), crashes.begin(), crashes.end());
-    const int written = WriteOutputs(s.out, sources, true, c, s.stallAttempts, s.report, wall, cpu, s.jobs,
-                                     {{"label", s.label}, {"overrides", s.overrides}, {"seed", s.seed},
-                                      {"stages", s.stages}, {"shard", fmt::format("{}/{}", s.shard + 1, s.shards)}});
+    const int written = WriteOutputs(
+        s.out, sources, true, c,
+        {.stallAttempts = s.stallAttempts,
+         .report = s.report,
+         .pace = Pace{.wallSeconds = wall, .cpuSeconds = cpu, .jobs = s.jobs},
+         .about = {{"label", s.label}, {"overrides", s.overrides}, {"seed", s.seed}, {"stages", s.stages},
+                   {"shard", fmt::format("{}/{}", s.shard + 1, s.shards)}}});
     // A player whose game could not be set up played nothing: the run did
     // not do what it was asked, whatever else it wrote.
     const auto failed = std::find_if(c.players.begin(), c.players.end(),
@@ -483,8 +504,11 @@ int RunJoin(int argc, char** argv) {
     }
     nlohmann::json joined = nlohmann::json::array();
     for (std::size_t i = 0; i < dirs.size(); ++i) joined.push_back({{"dir", dirs[i]}, {"label", labels[i]}});
-    return WriteOutputs(out, sources, false, all, stallAttempts, !noReport, 0.0, 0.0, 0,
-                        {{"label", distinct.size() == 1 ? *distinct.begin() : std::string("compared")}, {"joined", joined}});
+    return WriteOutputs(out, sources, false, all,
+                        {.stallAttempts = stallAttempts,
+                         .report = !noReport,
+                         .about = {{"label", distinct.size() == 1 ? *distinct.begin() : std::string("compared")},
+                                   {"joined", joined}}});
 }
 
 }  // namespace
