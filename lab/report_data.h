@@ -37,7 +37,8 @@ public:
     void Add(int stage, std::uint64_t players = 1);
     void Merge(const StageCounts& other);
     std::uint64_t Count() const { return _count; }
-    // The stage level below which lies `share` of the players (0 when none).
+    // The lowest stage level that at least `share` of the players have not
+    // passed (0 when there are none).
     int Quantile(double share) const;
 
 private:
