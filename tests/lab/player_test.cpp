@@ -3,11 +3,14 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/managers.h"
 #include "game/data/data_manager.h"
+#include "lab/attempt_table.h"
 #include "lab/sim_player.h"
 #include "tests/app/game_process.h"
 
@@ -162,6 +165,32 @@ TEST(SimulatedPlayer, ASavedBoardThatIsNotTheBoardShownIsFlaggedOnce) {
     EXPECT_EQ(played.findings[0].kind, "board-mismatch");
     EXPECT_NE(played.findings[0].detail.find("but the save holds"), std::string::npos) << played.findings[0].detail;
     EXPECT_NE(played.findings[0].detail.find(",9"), std::string::npos) << played.findings[0].detail;
+}
+
+// Whole games, services and sandbox ad network included, each on a thread
+// with its own engine runtime, play as each does alone.
+TEST(SimulatedPlayer, PlayersOnTwoThreadsPlayAsEachAlone) {
+    TempDir dir;
+    const auto play = [&](const std::string& policy, std::uint64_t seed, const std::string& name) {
+        engine::OwnRuntime runtime;
+        return Play({.policy = policy, .seed = seed, .dataDir = dir.Path() / name, .stages = 6, .restartEvery = 2});
+    };
+    const auto lines = [](const Played& played) {
+        std::vector<std::string> out;
+        for (const AttemptRow& row : played.rows) out.push_back(AttemptLine(row));
+        return out;
+    };
+    const auto aloneA = lines(play("watcher", 11, "alone-a"));
+    const auto aloneB = lines(play("human", 12, "alone-b"));
+    ASSERT_FALSE(aloneA.empty());
+    ASSERT_NE(aloneA, aloneB);
+    std::vector<std::string> a, b;
+    std::thread first([&] { a = lines(play("watcher", 11, "together-a")); });
+    std::thread second([&] { b = lines(play("human", 12, "together-b")); });
+    first.join();
+    second.join();
+    EXPECT_EQ(a, aloneA);
+    EXPECT_EQ(b, aloneB);
 }
 
 }  // namespace
