@@ -25,14 +25,12 @@
 #include <fmt/format.h>
 
 #include "app/asset_dir.h"
-#include "lab/attempt_merge.h"
 #include "lab/attempt_table.h"
 #include "lab/lab_settings.h"
 #include "lab/overrides.h"
 #include "lab/progress_bar.h"
 #include "lab/replay_command.h"
-#include "lab/report.h"
-#include "lab/report_data.h"
+#include "lab/run_outputs.h"
 #include "lab/sim_player.h"
 #include "lab/summary.h"
 
@@ -208,109 +206,6 @@ void ForEachPart(const std::filesystem::path& dir, std::string_view prefix, Visi
     for (const auto& part : parts) visit(part);
 }
 
-std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        auto parsed = nlohmann::json::parse(line, nullptr, false);
-        if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
-    }
-    return lines;
-}
-
-// Each player's outcome and each finding: a line each, few enough to hold.
-struct Outcomes {
-    std::vector<PlayerLine> players;
-    std::vector<Finding> findings;
-};
-
-// How fast a run played: a join has no such figures.
-struct Pace {
-    double wallSeconds = 0;
-    // What the workers used, so that a machine shared with others still
-    // gives the lab's own pace.
-    double cpuSeconds = 0;
-    int jobs = 0;
-};
-
-// What goes into DIR besides the rows.
-struct OutputSettings {
-    int stallAttempts = 20;
-    bool report = true;
-    std::optional<Pace> pace;
-    nlohmann::json about;  // added to summary.json: the run's settings
-};
-
-// Writes DIR/attempts.csv (the rows of `sources` in player order),
-// players.jsonl, findings.jsonl, summary.json, report_data.json and, where it
-// can be made, report.html. The rows stream through: one player's at a time
-// is held. `forgiveDamage`: a source cut short ends with a warning (a
-// worker's file where it crashed), not the run.
-int WriteOutputs(const std::filesystem::path& out, const std::vector<AttemptSource>& sources, bool forgiveDamage,
-                 Outcomes& c, const OutputSettings& settings) {
-    // Written aside and put in place whole, so that a merge that fails leaves
-    // the attempts of an earlier run as they were.
-    const auto csvPath = out / "attempts.csv";
-    const auto csvAside = out / "attempts.csv.new";
-    std::ofstream csv(csvAside);
-    csv << AttemptHeader() << '\n';
-    AttemptSummary tally(settings.stallAttempts);
-    ReportData plots;
-    const MergeResult merged = MergeByPlayer(sources, forgiveDamage, [&](std::span<const AttemptRow> rows) {
-        for (const AttemptRow& row : rows) csv << AttemptLine(row) << '\n';
-        tally.AddPlayer(rows);
-        plots.AddPlayer(rows);
-    });
-    for (const std::string& warning : merged.warnings) fmt::print(stderr, "mergelane lab: {}\n", warning);
-    csv.close();
-    if (!merged.error.empty()) {
-        std::filesystem::remove(csvAside);
-        return Fail(kExitFailed, "{}", merged.error);
-    }
-    if (!csv) return Fail(kExitFailed, "cannot write {}", csvAside.string());
-    std::error_code renamed;
-    std::filesystem::rename(csvAside, csvPath, renamed);
-    if (renamed) return Fail(kExitFailed, "cannot write {}: {}", csvPath.string(), renamed.message());
-
-    std::sort(c.players.begin(), c.players.end(), [](const auto& a, const auto& b) { return a.player < b.player; });
-    std::ofstream players(out / "players.jsonl");
-    for (const PlayerLine& p : c.players) players << PlayerJson(p).dump() << '\n';
-    std::ofstream findings(out / "findings.jsonl");
-    for (const Finding& f : c.findings) findings << FindingJson(f).dump() << '\n';
-    nlohmann::json summary = tally.Json(c.players, c.findings);
-    summary.update(settings.about);
-    const std::optional<Pace>& pace = settings.pace;
-    if (pace) {
-        summary["wall_seconds"] = pace->wallSeconds;
-        summary["jobs"] = pace->jobs;
-        summary["cpu_seconds"] = pace->cpuSeconds;
-        summary["attempts_per_core_second"] = static_cast<double>(tally.Attempts()) / std::max(pace->cpuSeconds, 1e-9);
-    }
-    std::ofstream(out / "summary.json") << summary.dump(2) << '\n';
-    std::ofstream data(out / "report_data.json");
-    data << plots.Json().dump() << '\n';
-    players.close();
-    findings.close();
-    data.close();
-    if (!players || !findings || !data) return Fail(kExitFailed, "cannot write the results in {}", out.string());
-
-    fmt::print(stderr, "{} players, {} stage attempts", c.players.size(), tally.Attempts());
-    if (pace) {
-        fmt::print(stderr, " in {:.1f} s on {} workers, {:.0f} core-seconds ({:.0f} attempts per core-second)",
-                   pace->wallSeconds, pace->jobs, pace->cpuSeconds, summary["attempts_per_core_second"].get<double>());
-    }
-    fmt::print(stderr, "\n");
-    for (const auto& f : summary["findings"]) {
-        fmt::print(stderr, "finding: {} at stage level {} (player {}, {}): {}\n", f["kind"].get<std::string>(),
-                   f["stage"].get<int>(), f["player"].get<int>(), f["policy"].get<std::string>(),
-                   f["detail"].get<std::string>());
-    }
-    fmt::print(stderr, "wrote {}\n", (out / "summary.json").string());
-    if (settings.report) MakeReport(out);
-    return 0;
-}
-
 // The workers' files in DIR/parts: their attempt rows, to be merged, and the
 // players' outcomes and findings.
 std::vector<AttemptSource> CollectParts(const std::filesystem::path& parts, Outcomes& c) {
@@ -433,24 +328,25 @@ int RunParent(LabSettings s, const std::vector<std::string>& args) {
     Outcomes c;
     const std::vector<AttemptSource> sources = CollectParts(PartsDir(s), c);
     c.findings.insert(c.findings.end(), crashes.begin(), crashes.end());
-    const int written = WriteOutputs(
+    const std::string unwritten = WriteOutputs(
         s.out, sources, true, c,
         {.stallAttempts = s.stallAttempts,
          .report = s.report,
          .pace = Pace{.wallSeconds = wall, .cpuSeconds = cpu, .jobs = s.jobs},
          .about = {{"label", s.label}, {"overrides", s.overrides}, {"seed", s.seed}, {"stages", s.stages},
                    {"shard", fmt::format("{}/{}", s.shard + 1, s.shards)}}});
+    if (!unwritten.empty()) return Fail(kExitFailed, "{}", unwritten);
     // A player whose game could not be set up played nothing: the run did
     // not do what it was asked, whatever else it wrote.
     const auto failed = std::find_if(c.players.begin(), c.players.end(),
                                      [](const PlayerLine& p) { return p.outcome.stopped.starts_with("error"); });
-    if (written == 0 && failed != c.players.end()) {
+    if (failed != c.players.end()) {
         const auto count = std::count_if(failed, c.players.end(),
                                          [](const PlayerLine& p) { return p.outcome.stopped.starts_with("error"); });
         return Fail(kExitFailed, "{} of {} players could not play (player {}: {}); their data directories are kept in {}",
                     count, c.players.size(), failed->player, failed->outcome.stopped, (s.out / "players").string());
     }
-    return written;
+    return 0;
 }
 
 int RunJoin(int argc, char** argv) {
@@ -504,11 +400,13 @@ int RunJoin(int argc, char** argv) {
     }
     nlohmann::json joined = nlohmann::json::array();
     for (std::size_t i = 0; i < dirs.size(); ++i) joined.push_back({{"dir", dirs[i]}, {"label", labels[i]}});
-    return WriteOutputs(out, sources, false, all,
-                        {.stallAttempts = stallAttempts,
-                         .report = !noReport,
-                         .about = {{"label", distinct.size() == 1 ? *distinct.begin() : std::string("compared")},
-                                   {"joined", joined}}});
+    const std::string unwritten =
+        WriteOutputs(out, sources, false, all,
+                     {.stallAttempts = stallAttempts,
+                      .report = !noReport,
+                      .about = {{"label", distinct.size() == 1 ? *distinct.begin() : std::string("compared")},
+                                {"joined", joined}}});
+    return unwritten.empty() ? 0 : Fail(kExitFailed, "{}", unwritten);
 }
 
 }  // namespace
