@@ -1,8 +1,6 @@
 #include "lab/lab_command.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +31,7 @@
 #include "lab/run_outputs.h"
 #include "lab/sim_player.h"
 #include "lab/summary.h"
-
-extern char** environ;
+#include "lab/worker_process.h"
 
 namespace lab {
 namespace {
@@ -130,70 +127,6 @@ int RunWorker(const LabSettings& s) {
 }
 
 // ---- the parent: workers, progress, and the files put together ----
-
-struct WorkerProcess {
-    int index = 0;
-    pid_t pid = -1;
-    int in = -1;   // where it is handed players; closed when none is left
-    int out = -1;
-    std::string pending;
-    int current = -1;  // the player handed over and not yet ended
-    int stage = 0;     // reached by the current player
-};
-
-// The players not yet handed to a worker, in order.
-struct PlayerQueue {
-    int next = 0;
-    int last = 0;
-
-    // Hands `w` the next player, or closes its input when none is left.
-    void HandTo(WorkerProcess& w) {
-        if (w.in < 0) return;
-        if (next >= last) {
-            ::close(std::exchange(w.in, -1));
-            return;
-        }
-        const std::string line = fmt::format("{}\n", next);
-        if (::write(w.in, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-            ::close(std::exchange(w.in, -1));
-            return;
-        }
-        w.current = next++;
-        w.stage = 0;
-    }
-};
-
-bool Spawn(WorkerProcess& w, const std::vector<std::string>& baseArgs) {
-    std::vector<std::string> args = baseArgs;
-    args.insert(args.end(), {"--worker", std::to_string(w.index)});
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) return false;
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        ::close(in[0]);
-        ::close(in[1]);
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    const int status = posix_spawn(&w.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    if (status != 0) {
-        ::close(in[1]);
-        ::close(out[0]);
-        return false;
-    }
-    w.in = in[1];
-    w.out = out[0];
-    w.current = -1;
-    return true;
-}
 
 template <class Visit>
 void ForEachPart(const std::filesystem::path& dir, std::string_view prefix, Visit visit) {
