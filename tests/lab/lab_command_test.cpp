@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -190,6 +196,60 @@ TEST(LabCommand, TheReportIsOnePageOfPlotsOrTheWayToMakeIt) {
     // Self-contained: nothing fetched from elsewhere.
     EXPECT_EQ(page.find("src=\"http"), std::string::npos);
     EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+// The pid of the worker process of the lab run writing into `out`, once one runs.
+std::optional<pid_t> WorkerOf(const std::filesystem::path& out) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string cmdline = Read(entry.path() / "cmdline");
+        std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+        if (cmdline.find("--worker") != std::string::npos && cmdline.find(out.string()) != std::string::npos) {
+            return static_cast<pid_t>(std::stoi(name));
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(LabCommand, AWorkerThatDiesIsACrashFindingWithItsReplayAndTheRunGoesOn) {
+    TempDir dir;
+    const auto out = dir.Path() / "run";
+    Exit exit;
+    std::thread lab([&] {
+        exit = Lab({"--players", "3", "--stages", "8", "--jobs", "1", "--no-report", "--out", out.string()});
+    });
+    // Once player 0 has played an attempt, its game dies as a crashing one would.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool killed = false;
+    while (!killed && std::chrono::steady_clock::now() < deadline) {
+        const auto rows = Csv(out / "parts" / "attempts-0.csv");
+        if (rows.size() >= 2) {
+            if (const auto worker = WorkerOf(out)) killed = ::kill(*worker, SIGKILL) == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    lab.join();
+    ASSERT_TRUE(killed);
+    ASSERT_EQ(exit.status, 0) << exit.err;
+    EXPECT_NE(exit.err.find("finding: crash"), std::string::npos) << exit.err;
+
+    // Player 0 as a rule; a later one on a machine so slow that player 0
+    // ended before the kill.
+    const auto findings = Read(out / "findings.jsonl");
+    const Json crash = Json::parse(findings.substr(0, findings.find('\n')));
+    EXPECT_EQ(crash["kind"], "crash");
+    const int crashed = crash["player"].get<int>();
+    EXPECT_NE(crash["detail"].get<std::string>().find("signal 9"), std::string::npos) << crash.dump();
+    EXPECT_TRUE(std::filesystem::is_regular_file(crash["replay"].get<std::string>())) << crash.dump();
+    EXPECT_TRUE(std::filesystem::is_directory(out / "players" / std::to_string(crashed)));
+    // The others were played to the end, and the rows before the crash kept.
+    const Json summary = Json::parse(Read(out / "summary.json"));
+    EXPECT_EQ(summary["players"], 2);
+    EXPECT_EQ(Read(out / "players.jsonl").find(fmt::format("\"player\":{},", crashed)), std::string::npos);
+    std::set<std::string> played;
+    for (const auto& row : Csv(out / "attempts.csv")) played.insert(row[0]);
+    EXPECT_TRUE(played.contains("0") && played.contains("2")) << played.size();
 }
 
 }  // namespace
