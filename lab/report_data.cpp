@@ -106,11 +106,9 @@ void ReportData::AddPlayer(std::span<const AttemptRow> rows) {
     if (rows.empty()) return;
     Policy& policy = _policies[rows.front().policy];
     AddProgress(rows, policy);
-    std::map<int, double> reached;  // stage level -> play seconds when first reached
     std::map<int, std::pair<int, int>> lastAds;
     bool shown = false, claimed = false;
     for (const AttemptRow& row : rows) {
-        if (row.result == "won") reached.emplace(row.stage + 1, row.playSeconds);
         lastAds[row.stage] = {row.videos, row.interstitials};
         if (row.starterShown && !std::exchange(shown, true)) ++policy.starterShown[row.stage];
         if (row.starterClaimed && !std::exchange(claimed, true)) ++policy.starterClaimed[row.stage];
@@ -136,6 +134,11 @@ void ReportData::AddPlayer(std::span<const AttemptRow> rows) {
         ++ads.players;
     }
     if (policy.sampledPlayers.size() < kSampledPlayers) {
+        // Each stage level at the play time it was first reached.
+        std::map<int, double> reached;
+        for (const AttemptRow& row : rows) {
+            if (row.result == "won") reached.emplace(row.stage + 1, row.playSeconds);
+        }
         auto& line = policy.sampledPlayers.emplace_back();
         for (const auto& [stage, seconds] : reached) line.push_back({seconds, static_cast<double>(stage)});
     }

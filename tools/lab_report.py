@@ -51,31 +51,31 @@ def stage_figures(summary):
     return {policy: by_stage(figures.get("stages", {})) for policy, figures in summary.get("policies", {}).items()}
 
 
-def plot_attempts(stages):
+def plot_by_stage(stages, figure, ylabel, title):
+    """One line per policy of `figure` (of a stage's summary figures) against the stage level."""
     fig, ax = plt.subplots(figsize=(10, 4))
     for policy, rows in stages.items():
-        ax.plot([s for s, _ in rows], [f["attempts"] / f["players"] for _, f in rows], label=policy,
-                color=colour(policy), ls=dashes(policy), lw=1.2)
-    ax.set_yscale("log")
+        ax.plot([s for s, _ in rows], [figure(f) for _, f in rows], label=policy, color=colour(policy),
+                ls=dashes(policy), lw=1.2)
     ax.set_xlabel("stage level")
-    ax.set_ylabel("attempts per player (mean)")
-    ax.set_title("Attempts per stage by policy")
+    ax.set_ylabel(ylabel)
+    ax.set_title(title)
     ax.grid(alpha=0.3)
     ax.legend()
+    return fig, ax
+
+
+def plot_attempts(stages):
+    fig, ax = plot_by_stage(stages, lambda f: f["attempts"] / f["players"], "attempts per player (mean)",
+                            "Attempts per stage by policy")
+    ax.set_yscale("log")
     return svg(fig)
 
 
 def plot_win_rate(stages):
-    fig, ax = plt.subplots(figsize=(10, 4))
-    for policy, rows in stages.items():
-        ax.plot([s for s, _ in rows], [f["wins"] / f["attempts"] for _, f in rows], label=policy,
-                color=colour(policy), ls=dashes(policy), lw=1.2)
+    fig, ax = plot_by_stage(stages, lambda f: f["wins"] / f["attempts"], "share of attempts won",
+                            "Win rate by stage")
     ax.set_ylim(0, 1.02)
-    ax.set_xlabel("stage level")
-    ax.set_ylabel("share of attempts won")
-    ax.set_title("Win rate by stage")
-    ax.grid(alpha=0.3)
-    ax.legend()
     return svg(fig)
 
 
